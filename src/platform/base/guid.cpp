@@ -1,0 +1,11 @@
+#include "platform/base/guid.h"
+
+#include <uuid/uuid.h>
+
+std::string NewGuid() {
+    uuid_t id;
+    uuid_generate_random(id);
+    char text[37];
+    uuid_unparse_lower(id, text);
+    return std::string(text, 36);
+}

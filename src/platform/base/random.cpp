@@ -1,0 +1,26 @@
+#include "platform/base/random.h"
+
+namespace Random {
+namespace {
+std::mt19937& Gen() {
+    static std::mt19937 gen(std::random_device{}());
+    return gen;
+}
+}  // namespace
+void InitState(uint64_t seed) { Gen().seed(static_cast<uint32_t>(seed ^ (seed >> 32))); }
+std::mt19937& Engine() { return Gen(); }
+float Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Gen()) ; }
+float Range(float min, float max) {
+    if (max < min) std::swap(min, max);
+    return min + (max - min) * Value();
+}
+int Range(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(Gen());
+}
+Vector2 OnUnitCircle() {
+    float a = Range(0.0f, 2.0f * Mathf::PI);
+    return {std::cos(a), std::sin(a)};
+}
+Vector2 InsideUnitCircle() { return OnUnitCircle() * std::sqrt(Value()); }
+}  // namespace Random

@@ -1,0 +1,325 @@
+#pragma once
+// The object model: objects, weak handles, scene objects, transforms and components.
+//
+// Hook order, per frame (driven by Engine::Frame in time/loop.h):
+//   1. input
+//   2. Start of components that became active since the last frame (once each)
+//   3. fixed steps of Time::fixedDeltaTime: FixedUpdate, physics step, contact and joint-break hooks
+//   4. Update
+//   5. routines (after Update), then tweens
+//   6. LateUpdate
+//   7. end-of-frame routines
+//   8. the destroy queue (Destroy takes effect here)
+//   9. rendering
+// Creation: a component created on an active object hears Awake then OnEnable at once; a template
+// instance hears them after every object and field of the instance is in place, in hierarchy order
+// (parent before children, components in their order). Deactivation sends OnDisable; destruction sends
+// OnDisable (if active) then OnDestroy (if it was awake), children before parents.
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/base/math.h"
+
+class Object;
+class SceneObject;
+class Transform;
+class Component;
+class Scene;
+class Collider;
+class Joint;
+struct Collision;
+struct PointerEvent;
+
+// Shared between an object and every handle to it; cleared when the object is gone.
+struct LifeToken {
+    Object* object = nullptr;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Process-unique id; its decimal text names body parts and objects in the game.
+    int GetInstanceID() const { return instanceId_; }
+    const std::shared_ptr<LifeToken>& Life() const { return life_; }
+    // True once Destroy was asked (the object still exists until the end of the frame).
+    bool IsDestroyQueued() const { return destroyQueued_; }
+
+private:
+    friend class World;
+    int instanceId_;
+    bool destroyQueued_ = false;
+    std::shared_ptr<LifeToken> life_;
+};
+
+// Weak handle: tests false once its target is destroyed.
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) { Reset(p); }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) {
+        Reset(o.Get());
+    }
+    void Reset(T* p = nullptr) {
+        ptr_ = p;
+        life_ = p ? static_cast<const Object*>(p)->Life() : nullptr;
+    }
+    T* Get() const { return (life_ && life_->object) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    operator T*() const { return Get(); }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<LifeToken> life_;
+};
+
+class Transform : public Object {
+public:
+    explicit Transform(SceneObject* owner) : owner_(owner) {}
+    SceneObject* gameObject() const { return owner_; }
+
+    // Local pose. Rotation is Euler degrees; z is the 2D angle, a y (or x) rotation of 180
+    // mirrors horizontally (vertically), as a flat sprite seen from behind.
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p);
+    Vector3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vector3 e);
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s);
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    // World 2D angle in degrees (z rotation accumulated through the parents).
+    float rotation() const;
+    Vector3 eulerAngles() const;
+    void SetEulerAngles(Vector3 e);
+    void SetRotation(float worldZDegrees);
+    // World scale as the product of local scales (sign included), for colliders and sprites.
+    Vector3 lossyScale() const;
+
+    Vector2 right() const;  // world direction of local +x
+    Vector2 up() const;     // world direction of local +y
+
+    const Affine2& LocalToWorld() const;
+    Affine2 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vector2 TransformPoint(Vector2 local) const { return LocalToWorld().Apply(local); }
+    Vector2 InverseTransformPoint(Vector2 world) const { return WorldToLocal().Apply(world); }
+    Vector2 TransformDirection(Vector2 local) const;
+    Vector2 InverseTransformDirection(Vector2 world) const;
+
+    Transform* parent() const { return parent_; }
+    // Reparents; keepWorldPose keeps the world position, angle and (as far as possible) scale.
+    void SetParent(Transform* p, bool keepWorldPose = true);
+    Transform* root();
+    int childCount() const { return int(children_.size()); }
+    Transform* GetChild(int i) const { return children_[size_t(i)]; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int i);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Child by name path "A/B/C" (direct names, no recursion beyond the path).
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* p) const;
+
+    // Bumped on every change of this transform's world pose (own or a parent's); physics and
+    // renderers compare it to notice moves.
+    uint64_t poseVersion() const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    void MarkDirty();
+    void Recompute() const;
+    bool mirrorX() const;  // odd number of y rotations of 180 up the chain
+    bool mirrorY() const;
+    SceneObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Vector3 localEuler_{};
+    Vector3 localScale_{1, 1, 1};
+    mutable Affine2 world_{};
+    mutable bool dirty_ = true;
+    mutable uint64_t version_ = 1;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject* gameObject() const { return owner_; }
+    Transform* transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const;
+    // Bumped each time the component stops being active; routines started before stop.
+    uint32_t activationEpoch() const { return epoch_; }
+
+    template <typename T> T* GetComponent() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T* GetComponentInParent() const;
+    template <typename T> std::vector<T*> GetComponents() const;
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    bool CompareTag(const std::string& tag) const;
+
+    // Hooks, empty by default (see the order at the top of this file).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionBegin(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionEnd(const Collision&) {}
+    virtual void OnTriggerBegin(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerEnd(Collider*) {}
+    virtual void OnJointBreak(Joint*) {}
+    // Pointer hooks reach components whose PointerMask() names the event kind.
+    virtual int PointerMask() const { return 0; }
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+    virtual void OnPointerEnter(const PointerEvent&) {}
+    virtual void OnPointerExit(const PointerEvent&) {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool active_ = false;  // currently hearing hooks (enabled and object active in hierarchy)
+    uint32_t epoch_ = 0;
+    int activeSlot_ = -1;
+};
+
+class SceneObject : public Object {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+
+    // Creates a root object in the active scene.
+    static SceneObject* Create(const std::string& name = "Object", Transform* parent = nullptr);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    int layer() const { return layer_; }
+    void SetLayer(int l) { layer_ = l; }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(const std::string& t) const { return tag_ == t; }
+
+    Transform* transform() { return &transform_; }
+    const Transform* transform() const { return &transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool a);
+
+    Scene* scene() const;
+
+    template <typename T, typename... A> T* AddComponent(A&&... args) {
+        auto* c = new T(std::forward<A>(args)...);
+        AttachComponent(std::unique_ptr<Component>(c));
+        return c;
+    }
+    Component* AttachComponent(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <typename T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitHierarchy(includeInactive, [&](const SceneObject* o) {
+            found = o->GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitHierarchy(includeInactive, [&](const SceneObject* o) {
+            for (auto* t : o->GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    template <typename T> T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->parent())
+            if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    // Depth-first, parent before children; visit returns false to stop.
+    template <typename F> bool VisitHierarchy(bool includeInactive, F&& visit) const {
+        if (!includeInactive && !activeInHierarchy_) return true;
+        if (!visit(this)) return false;
+        for (Transform* c : transform_.children_)
+            if (!c->gameObject()->VisitHierarchy(includeInactive, visit)) return false;
+        return true;
+    }
+
+    // Path from the root, "Root/Child/Leaf".
+    std::string Path() const;
+    // Finds an active object by name or path among all loaded objects.
+    static SceneObject* Find(const std::string& nameOrPath);
+
+private:
+    friend class Transform;
+    friend class World;
+    friend class Scene;
+    std::string name_;
+    int layer_ = 0;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;  // for roots; children follow their root
+};
+
+template <typename T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <typename T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }
+template <typename T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+template <typename T> std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
+template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return owner_->GetComponentsInChildren<T>(inc);
+}
+
+// Destruction and survival, as free functions like the rest of the engine's verbs.
+void Destroy(Object* obj, float delaySeconds = 0);
+void DestroyImmediate(Object* obj);
+void DontDestroyOnLoad(SceneObject* obj);

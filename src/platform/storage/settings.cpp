@@ -1,0 +1,244 @@
+#include "platform/storage/settings.h"
+
+#include <filesystem>
+#include <fmt/format.h>
+#include <optional>
+#include <sqlite3.h>
+#include <variant>
+
+#include "platform/base/datetime.h"
+#include "platform/base/log.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The column has no declared type, so SQLite keeps each value's own kind.
+constexpr const char* Schema =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+using Value = std::variant<int64_t, double, std::string>;
+
+enum class Opened { Ok, Corrupt, Failed };
+
+struct Connection {
+    sqlite3* db = nullptr;
+    std::string path;  // empty while in memory
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* clear = nullptr;
+    sqlite3_stmt* all = nullptr;
+
+    void Close() {
+        for (sqlite3_stmt* s : {get, put, del, clear, all}) sqlite3_finalize(s);
+        sqlite3_close_v2(db);
+        db = nullptr;
+        path.clear();
+        get = put = del = clear = all = nullptr;
+    }
+    ~Connection() { Close(); }
+};
+
+Connection& Current() {
+    static Connection c;
+    return c;
+}
+
+Opened Classify(int rc) {
+    int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Opened::Corrupt : Opened::Failed;
+}
+
+// Opens `file` (":memory:" for none) with the table and statements ready. On failure the
+// connection is left closed and `why` says what SQLite reported.
+Opened Connect(const std::string& file, Connection& c, std::string& why) {
+    int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        why = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(code);
+        c.Close();
+        return Classify(code);
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    // WAL with full syncs: a commit is on disk when it returns and a torn write is rolled back.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", Schema})
+        if ((rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&c.get, "SELECT value FROM settings WHERE key = ?1"},
+        {&c.put, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)"},
+        {&c.del, "DELETE FROM settings WHERE key = ?1"},
+        {&c.clear, "DELETE FROM settings"},
+        {&c.all, "SELECT key, value FROM settings ORDER BY key"},
+    };
+    for (auto [slot, sql] : statements)
+        if ((rc = sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr)) != SQLITE_OK)
+            return fail(rc);
+
+    // A damaged page elsewhere in the file would surface later as failed reads; find it now.
+    sqlite3_stmt* check = nullptr;
+    if ((rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    bool ok = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (!ok) return fail(rc == SQLITE_ROW ? SQLITE_CORRUPT : rc);
+
+    c.path = file == ":memory:" ? "" : file;
+    return Opened::Ok;
+}
+
+// Keeps the unreadable file (and its log) for inspection under a name no later open will use.
+std::string MoveAside(const std::string& file) {
+    DateTime t = DateTime::UtcNow();
+    std::string base = fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}-{:03}", file, t.year, t.month, t.day,
+                                   t.hour, t.minute, t.second, t.millisecond);
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); n++) target = fmt::format("{}-{}", base, n);
+    fs::rename(file, target, ec);
+    if (fs::exists(file + "-wal")) fs::rename(file + "-wal", target + "-wal", ec);
+    fs::remove(file + "-shm", ec);
+    return target;
+}
+
+Connection& Db() {
+    Connection& c = Current();
+    std::string why;
+    if (!c.db && Connect(":memory:", c, why) != Opened::Ok) Log::Errorf("stored settings: no store: {}", why);
+    return c;
+}
+
+// Resets a statement after use so the next call finds it ready.
+struct Use {
+    sqlite3_stmt* s;
+    ~Use() {
+        if (s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+};
+
+void BindKey(sqlite3_stmt* s, const std::string& key) {
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+Value Column(sqlite3_stmt* s, int col) {
+    switch (sqlite3_column_type(s, col)) {
+        case SQLITE_INTEGER: return sqlite3_column_int64(s, col);
+        case SQLITE_FLOAT: return sqlite3_column_double(s, col);
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, col)));
+        }
+    }
+}
+
+std::optional<Value> Read(const std::string& key) {
+    Use u{Db().get};
+    if (!u.s) return std::nullopt;
+    BindKey(u.s, key);
+    int rc = sqlite3_step(u.s);
+    if (rc == SQLITE_ROW) return Column(u.s, 0);
+    if (rc != SQLITE_DONE) Log::Errorf("stored settings: cannot read \"{}\": {}", key, sqlite3_errmsg(Db().db));
+    return std::nullopt;
+}
+
+// Runs a prepared change of `key` (every key when null) to `value` (none for deletes).
+void Run(sqlite3_stmt* stmt, const std::string* key, const Value* value) {
+    Use u{stmt};
+    if (!u.s) return;
+    if (key) BindKey(u.s, *key);
+    if (value) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int64_t>) sqlite3_bind_int64(u.s, 2, v);
+                else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(u.s, 2, v);
+                else sqlite3_bind_text(u.s, 2, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+            },
+            *value);
+    }
+    if (sqlite3_step(u.s) != SQLITE_DONE)
+        Log::Errorf("stored settings: cannot change {}: {}", key ? "\"" + *key + "\"" : "all keys",
+                    sqlite3_errmsg(Db().db));
+}
+
+void Write(const std::string& key, const Value& value) { Run(Db().put, &key, &value); }
+
+std::string Text(const Value& v) {
+    if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+    // Floats are stored widened; print the float that was written.
+    if (auto* d = std::get_if<double>(&v)) return fmt::format("{}", static_cast<float>(*d));
+    return std::get<std::string>(v);
+}
+}  // namespace
+
+void StoredSettings::Open(const std::string& dataDir) {
+    Close();
+    Connection& c = Current();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    std::string file = (fs::path(dataDir) / "settings.db").string();
+    std::string why = ec.message();
+    Opened r = ec ? Opened::Failed : Connect(file, c, why);
+    if (r == Opened::Corrupt) {
+        std::string aside = MoveAside(file);
+        Log::Warningf("stored settings: {} cannot be read ({}); moved to {} and starting afresh", file, why, aside);
+        r = Connect(file, c, why);
+    }
+    if (r != Opened::Ok) Log::Errorf("stored settings: cannot use {} ({}); settings last until the app closes", file, why);
+}
+
+void StoredSettings::Close() { Current().Close(); }
+
+void StoredSettings::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+
+std::string StoredSettings::GetString(const std::string& key, const std::string& def) {
+    auto v = Read(key);
+    auto* s = v ? std::get_if<std::string>(&*v) : nullptr;
+    return s ? *s : def;
+}
+
+void StoredSettings::SetInt(const std::string& key, int value) { Write(key, int64_t{value}); }
+
+int StoredSettings::GetInt(const std::string& key, int def) {
+    auto v = Read(key);
+    auto* i = v ? std::get_if<int64_t>(&*v) : nullptr;
+    return i ? static_cast<int>(*i) : def;
+}
+
+void StoredSettings::SetFloat(const std::string& key, float value) { Write(key, double{value}); }
+
+float StoredSettings::GetFloat(const std::string& key, float def) {
+    auto v = Read(key);
+    if (!v) return def;
+    if (auto* d = std::get_if<double>(&*v)) return static_cast<float>(*d);
+    if (auto* i = std::get_if<int64_t>(&*v)) return static_cast<float>(*i);
+    return def;
+}
+
+bool StoredSettings::HasKey(const std::string& key) { return Read(key).has_value(); }
+
+void StoredSettings::DeleteKey(const std::string& key) { Run(Db().del, &key, nullptr); }
+
+void StoredSettings::DeleteAll() { Run(Db().clear, nullptr, nullptr); }
+
+void StoredSettings::Save() {
+    Connection& c = Db();
+    if (c.path.empty()) return;
+    if (sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+        Log::Warningf("stored settings: cannot fold the log into {}: {}", c.path, sqlite3_errmsg(c.db));
+}
+
+std::vector<std::pair<std::string, std::string>> StoredSettings::All() {
+    std::vector<std::pair<std::string, std::string>> out;
+    Use u{Db().all};
+    if (!u.s) return out;
+    int rc;
+    while ((rc = sqlite3_step(u.s)) == SQLITE_ROW)
+        out.emplace_back(std::get<std::string>(Column(u.s, 0)), Text(Column(u.s, 1)));
+    if (rc != SQLITE_DONE) Log::Errorf("stored settings: cannot list: {}", sqlite3_errmsg(Db().db));
+    return out;
+}
+
+std::string StoredSettings::Path() { return Current().path; }

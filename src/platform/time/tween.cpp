@@ -1,0 +1,6 @@
+#include "platform/time/tween.h"
+
+namespace Tweens {
+void Tick() {}
+void KillAll(bool) {}
+}  // namespace Tweens
