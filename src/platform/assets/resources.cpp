@@ -131,9 +131,13 @@ std::vector<std::string> List(const std::string& folder, const std::vector<std::
 
 std::string FindByName(const std::string& folder, const std::string& name, const std::vector<std::string>& exts) {
     if (name.find('/') != std::string::npos) {
-        for (auto& e : exts)
-            if (Exists(name + e)) return name + e;
-        return Exists(name) ? name : "";
+        // A path: below the folder first, then below the root.
+        for (const std::string& p : {folder + "/" + name, name}) {
+            for (auto& e : exts)
+                if (Exists(p + e)) return p + e;
+            if (Exists(p)) return p;
+        }
+        return "";
     }
     for (auto& p : List(folder, exts)) {
         fs::path fp(p);

@@ -106,11 +106,13 @@ Json Expand(const Json& node, int depth) {
     Json out;
     if (auto b = node.find("base"); b != node.end()) {
         if (!b->is_string()) cx.At("base").Fail("expected the base template's path");
+        std::string baseName = b->get<std::string>();
         try {
-            out = Template::LoadMerged(b->get<std::string>());
-        } catch (const PathError& e) {
-            cx.At("base").Fail(e.what());
+            Template::ResolvePath(baseName);
+        } catch (const std::exception&) {
+            cx.At("base").Fail("a template file named '" + baseName + "'");
         }
+        out = Template::LoadMerged(baseName);
         MergeInto(out, node, depth);
         out[kSrc] = node.value(kSrc, Json());
         return out;
@@ -249,7 +251,12 @@ SceneObject* BuildInstance(const Template& t, Transform* parent, const Vector3* 
 }  // namespace
 
 std::string Template::ResolvePath(const std::string& nameOrPath) {
-    std::string p = Resources::FindByName("Prefabs", nameOrPath, {".json"});
+    std::string p;
+    try {
+        p = Resources::FindByName("Prefabs", nameOrPath, {".json"});
+    } catch (const PathError& e) {
+        throw LoadError(nameOrPath, "", e.what());
+    }
     if (p.empty()) throw LoadError(nameOrPath, "", "a template file (searched Prefabs/ and the resource root)");
     return p;
 }

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/world.h"
+#include "platform/time/loop.h"
+#include "platform/time/time.h"
+
+namespace {
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+public:
+    std::string tag = "p";
+    std::function<void(Probe*)> onUpdate;
+    void Awake() override { g_log.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
+    void Start() override { g_log.push_back(tag + ".Start"); }
+    void FixedUpdate() override { g_log.push_back(tag + ".FixedUpdate"); }
+    void Update() override {
+        g_log.push_back(tag + ".Update");
+        if (onUpdate) onUpdate(this);
+    }
+    void LateUpdate() override { g_log.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Get().Reset();
+        Engine::Get().SetDeterministic(true, 0.02f, 1);
+        g_log.clear();
+    }
+    void TearDown() override { Engine::Get().Reset(); }
+    Probe* AddProbe(SceneObject* o, const std::string& tag) {
+        auto* p = o->AddComponent<Probe>();
+        p->tag = tag;
+        return p;
+    }
+};
+
+TEST_F(SceneTest, HooksRunInTheDocumentedOrder) {
+    SceneObject* o = SceneObject::Create("A");
+    // Awake/OnEnable come at once, before the tag is set: note them under the default tag.
+    AddProbe(o, "a");
+    Engine::Get().Frame(0.02f);
+    Destroy(o);
+    Engine::Get().Frame(0.02f);
+    std::vector<std::string> want = {"p.Awake", "p.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
+                                     "a.LateUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate",
+                                     "a.OnDisable", "a.OnDestroy"};
+    EXPECT_EQ(g_log, want);
+}
+
+TEST_F(SceneTest, InactiveObjectsWaitForAwakeAndDisableStopsUpdates) {
+    SceneObject* parent = SceneObject::Create("P");
+    SceneObject* child = SceneObject::Create("C", parent->transform());
+    parent->SetActive(false);
+    Probe* p = AddProbe(child, "c");
+    EXPECT_TRUE(g_log.empty()) << "no hooks while the parent is inactive";
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    Engine::Get().Frame(0.02f);
+    g_log.clear();
+    p->SetEnabled(false);
+    Engine::Get().Frame(0.02f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable"}));
+    EXPECT_EQ(World::Get().activeCount(), 0u);
+}
+
+TEST_F(SceneTest, RefTestsFalseOnceTheTargetIsDestroyedAtFrameEnd) {
+    SceneObject* o = SceneObject::Create("A");
+    Probe* p = AddProbe(o, "a");
+    Ref<SceneObject> ro(o);
+    Ref<Probe> rp(p);
+    Ref<Component> rc = rp;
+    Destroy(o);
+    EXPECT_TRUE(ro) << "Destroy waits for the end of the frame";
+    EXPECT_TRUE(o->IsDestroyQueued());
+    Engine::Get().Frame(0.02f);
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rp);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(rp.Get(), nullptr);
+}
+
+TEST_F(SceneTest, DelayedDestroyAndDestroyInsideUpdateAreSafe) {
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B");
+    AddProbe(b, "b");
+    Probe* pa = AddProbe(a, "a");
+    Ref<SceneObject> rb(b);
+    // a destroys b immediately while the update pass is walking the list.
+    pa->onUpdate = [&](Probe*) {
+        if (rb) DestroyImmediate(rb.Get());
+    };
+    Destroy(a, 0.1f);
+    Engine::Get().Frame(0.02f);
+    EXPECT_FALSE(rb);
+    Ref<SceneObject> ra(a);
+    for (int i = 0; i < 3; i++) Engine::Get().Frame(0.02f);
+    EXPECT_TRUE(ra) << "still alive at t=0.08";
+    Engine::Get().Frame(0.02f);
+    Engine::Get().Frame(0.02f);
+    EXPECT_FALSE(ra);
+}
+
+TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    SceneObject* a = SceneObject::Create("A");
+    Probe* pa = AddProbe(a, "a");
+    bool added = false;
+    pa->onUpdate = [&](Probe* self) {
+        if (added) return;
+        added = true;
+        auto* q = self->gameObject()->AddComponent<Probe>();
+        q->tag = "q";
+    };
+    Engine::Get().Frame(0.02f);
+    g_log.clear();
+    Engine::Get().Frame(0.02f);
+    auto startAt = std::find(g_log.begin(), g_log.end(), "q.Start");
+    auto updateAt = std::find(g_log.begin(), g_log.end(), "q.Update");
+    ASSERT_NE(startAt, g_log.end());
+    ASSERT_NE(updateAt, g_log.end());
+    EXPECT_LT(startAt, updateAt);
+}
+
+TEST_F(SceneTest, ParentingKeepsWorldPoseWhenAsked) {
+    SceneObject* p = SceneObject::Create("P");
+    p->transform()->SetLocalPosition({10, 5});
+    p->transform()->SetLocalEulerAngles({0, 0, 90});
+    p->transform()->SetLocalScale({2, 2, 1});
+    SceneObject* c = SceneObject::Create("C");
+    c->transform()->SetLocalPosition({12, 5});
+    c->transform()->SetParent(p->transform(), true);
+    Vector3 w = c->transform()->position();
+    EXPECT_NEAR(w.x, 12, 1e-4);
+    EXPECT_NEAR(w.y, 5, 1e-4);
+    EXPECT_NEAR(c->transform()->rotation(), 0, 1e-4);
+    EXPECT_NEAR(c->transform()->lossyScale().x, 1, 1e-4);
+    // Local pose kept: the child rides with the parent.
+    SceneObject* d = SceneObject::Create("D");
+    d->transform()->SetLocalPosition({1, 0});
+    d->transform()->SetParent(p->transform(), false);
+    EXPECT_NEAR(d->transform()->position().x, 10, 1e-4);
+    EXPECT_NEAR(d->transform()->position().y, 7, 1e-4);
+    EXPECT_EQ(p->transform()->childCount(), 2);
+    EXPECT_EQ(d->transform()->GetSiblingIndex(), 1);
+    d->transform()->SetAsFirstSibling();
+    EXPECT_EQ(p->transform()->GetChild(0), d->transform());
+}
+
+TEST_F(SceneTest, MirroredParentReversesChildRotation) {
+    SceneObject* p = SceneObject::Create("P");
+    p->transform()->SetLocalEulerAngles({0, 180, 0});
+    SceneObject* c = SceneObject::Create("C", p->transform());
+    c->transform()->SetLocalPosition({1, 0});
+    c->transform()->SetLocalEulerAngles({0, 0, 30});
+    EXPECT_NEAR(c->transform()->position().x, -1, 1e-4);
+    EXPECT_NEAR(c->transform()->rotation(), -30, 1e-4);
+    c->transform()->SetRotation(45);
+    EXPECT_NEAR(c->transform()->rotation(), 45, 1e-4);
+    Vector2 right = c->transform()->right();
+    // A mirrored object's local +x points the other way.
+    EXPECT_NEAR(right.x, -std::cos(45 * Mathf::Deg2Rad), 1e-4);
+}
+
+TEST_F(SceneTest, FindAndComponentLookups) {
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* arm = SceneObject::Create("Arm", root->transform());
+    SceneObject* hand = SceneObject::Create("Hand", arm->transform());
+    AddProbe(hand, "h");
+    EXPECT_EQ(SceneObject::Find("Root/Arm/Hand"), hand);
+    EXPECT_EQ(SceneObject::Find("Hand"), hand);
+    EXPECT_EQ(root->transform()->Find("Arm/Hand"), hand->transform());
+    EXPECT_EQ(hand->transform()->Find("../.."), root->transform());
+    EXPECT_NE(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(hand->GetComponentInParent<Probe>(), hand->GetComponent<Probe>());
+    arm->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<Probe>(true), nullptr);
+    EXPECT_EQ(SceneObject::Find("Hand"), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(hand->Path(), "Root/Arm/Hand");
+}
+
+TEST_F(SceneTest, SceneLoadKeepsSurvivorsOnly) {
+    std::vector<std::string> built;
+    World::Get().SetSceneLoader([&](const std::string& name, Scene&) {
+        built.push_back(name);
+        SceneObject::Create("From" + name);
+    });
+    SceneObject* keep = SceneObject::Create("Keep");
+    SceneObject* lose = SceneObject::Create("Lose");
+    DontDestroyOnLoad(keep);
+    Ref<SceneObject> rk(keep), rl(lose);
+    World::Get().LoadScene("Battle");
+    EXPECT_TRUE(rk);
+    EXPECT_FALSE(rl);
+    EXPECT_NE(SceneObject::Find("FromBattle"), nullptr);
+    auto op = World::Get().LoadSceneAsync("Menu");
+    EXPECT_FALSE(op->isDone);
+    Engine::Get().Frame(0.02f);
+    EXPECT_FALSE(op->isDone) << "an asynchronous load completes a frame later";
+    Engine::Get().Frame(0.02f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(World::Get().activeScene()->name(), "Menu");
+    EXPECT_EQ(SceneObject::Find("FromBattle"), nullptr);
+    EXPECT_TRUE(rk);
+    World::Get().SetSceneLoader(nullptr);
+}
+
+TEST_F(SceneTest, FixedStepsFollowScaledTime) {
+    SceneObject* o = SceneObject::Create("A");
+    AddProbe(o, "a");
+    Engine::Get().SetDeterministic(true, 0.05f, 1);
+    Engine::Get().Frame(0);
+    g_log.clear();
+    Time::timeScale = 0;
+    Engine::Get().Frame(0);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.FixedUpdate"), 0);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.Update"), 1);
+    Time::timeScale = 1;
+    g_log.clear();
+    for (int i = 0; i < 4; i++) Engine::Get().Frame(0);
+    // 4 frames of 0.05 s = 0.2 s = 10 fixed steps of 0.02 s.
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.FixedUpdate"), 10);
+}
+}  // namespace
