@@ -1,0 +1,97 @@
+#include "platform/runtime/script.h"
+
+#include <map>
+#include <sstream>
+
+namespace {
+struct Shape {
+    size_t minArgs, maxArgs;  // maxArgs 0: unbounded
+    size_t numericFrom, numericTo;  // args in [from, to) must be numbers
+};
+const std::map<std::string, Shape>& Shapes() {
+    static const std::map<std::string, Shape> s = {
+        {"wait", {1, 1, 0, 1}},      {"frames", {1, 1, 0, 1}},  {"tap", {2, 2, 0, 2}},
+        {"tap-world", {2, 2, 0, 2}}, {"hold", {3, 3, 0, 3}},    {"drag", {4, 5, 0, 5}},
+        {"stroke", {5, 0, 0, 999}},  {"key", {1, 1, 0, 0}},     {"press", {1, 1, 0, 0}},
+        {"type", {2, 0, 0, 0}},      {"spawn", {3, 4, 1, 4}},   {"call", {1, 2, 0, 0}},
+        {"screenshot", {1, 1, 0, 0}}, {"dump", {1, 1, 0, 0}},   {"log", {1, 0, 0, 0}},
+    };
+    return s;
+}
+
+bool IsNumber(const std::string& s) {
+    if (s.empty()) return false;
+    try {
+        size_t n = 0;
+        std::stod(s, &n);
+        return n == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Tokenize(const std::string& line, std::vector<std::string>& out) {
+    std::string cur;
+    bool inQuote = false, has = false;
+    for (size_t i = 0; i < line.size(); i++) {
+        char c = line[i];
+        if (inQuote) {
+            if (c == '"') inQuote = false;
+            else cur += c;
+        } else if (c == '"') {
+            inQuote = has = true;
+        } else if (c == '#') {
+            break;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (has) out.push_back(cur);
+            cur.clear();
+            has = false;
+        } else {
+            cur += c;
+            has = true;
+        }
+    }
+    if (inQuote) return false;
+    if (has) out.push_back(cur);
+    return true;
+}
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string& error) {
+    Script s;
+    s.file = file;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    auto fail = [&](const std::string& why) {
+        error = file + ":" + std::to_string(n) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        n++;
+        std::vector<std::string> tok;
+        if (!Tokenize(line, tok)) return fail("unclosed quote");
+        if (tok.empty()) continue;
+        ScriptCommand c;
+        c.verb = tok[0];
+        c.args.assign(tok.begin() + 1, tok.end());
+        c.line = n;
+        auto it = Shapes().find(c.verb);
+        if (it == Shapes().end()) return fail("unknown command '" + c.verb + "'");
+        const Shape& sh = it->second;
+        if (c.args.size() < sh.minArgs || (sh.maxArgs && c.args.size() > sh.maxArgs))
+            return fail("wrong number of arguments for '" + c.verb + "'");
+        for (size_t i = sh.numericFrom; i < sh.numericTo && i < c.args.size(); i++)
+            if (!IsNumber(c.args[i])) return fail("'" + c.args[i] + "' is not a number");
+        if (c.verb == "stroke" && (c.args.size() - 1) % 2 != 0) return fail("stroke points come in x y pairs");
+        if (c.verb == "type" || c.verb == "log") {
+            // Everything after the first argument is one text.
+            std::string rest;
+            for (size_t i = (c.verb == "type" ? 1 : 0); i < c.args.size(); i++) rest += (rest.empty() ? "" : " ") + c.args[i];
+            c.args.resize(c.verb == "type" ? 1 : 0);
+            c.args.push_back(rest);
+        }
+        s.commands.push_back(std::move(c));
+    }
+    return s;
+}

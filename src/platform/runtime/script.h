@@ -1,0 +1,37 @@
+#pragma once
+// Headless scripts: one command a line, '#' starts a comment, arguments split on spaces
+// (double quotes keep spaces). Screen points are pixels from the top-left corner.
+//
+//   wait S                     let S seconds of game time pass
+//   frames N                   let N frames pass
+//   tap X Y                    one touch down and up at a screen point
+//   tap-world X Y              the same at a world point (through the main camera)
+//   hold X Y S                 press at a screen point for S seconds
+//   drag X1 Y1 X2 Y2 [S]       press, move in a straight line over S seconds (0.3), release
+//   stroke S X1 Y1 X2 Y2 ...   press, follow the points over S seconds, release
+//   key NAME                   a key press (Escape is the device's back action)
+//   press PATH                 click the shown widget with this name or path
+//   type PATH TEXT             type TEXT into the shown text input with this name or path
+//   spawn TEMPLATE X Y [ANGLE] instantiate a template at a world point
+//   call Type.Method [ARG]     call a method on the live component of that type (ARG is JSON)
+//   screenshot PATH            save the frame as PNG
+//   dump PATH                  write the state dump
+//   log TEXT                   write a line to the log
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    std::string verb;
+    std::vector<std::string> args;
+    int line = 0;
+    float Num(size_t i) const { return std::stof(args[i]); }
+};
+
+struct Script {
+    std::string file;
+    std::vector<ScriptCommand> commands;
+};
+
+// Parses and checks argument counts and numbers; on error returns nullopt and "file:line: why".
+std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string& error);
