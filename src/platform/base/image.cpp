@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "platform/base/image_header.h"

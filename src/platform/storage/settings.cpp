@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <optional>
 #include <sqlite3.h>
+#include <type_traits>
 #include <variant>
 
 #include "platform/base/datetime.h"
@@ -78,9 +79,15 @@ Opened Connect(const std::string& file, Connection& c, std::string& why) {
     sqlite3_stmt* check = nullptr;
     if ((rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);
-    bool ok = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+    std::string found = verdict ? verdict : "";
     sqlite3_finalize(check);
-    if (!ok) return fail(rc == SQLITE_ROW ? SQLITE_CORRUPT : rc);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (found != "ok") {
+        c.Close();
+        why = "damaged: " + found;
+        return Opened::Corrupt;
+    }
 
     c.path = file == ":memory:" ? "" : file;
     return Opened::Ok;

@@ -61,12 +61,12 @@ void PutBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 }
 
 // A RIFF/WEBP header with one chunk, enough for the size to be read.
-std::vector<uint8_t> WebpHeader(const char* chunk, std::vector<uint8_t> payload) {
-    std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
-    b.insert(b.end(), chunk, chunk + 4);
-    b.insert(b.end(), {0, 0, 0, 0});
-    b.insert(b.end(), payload.begin(), payload.end());
-    b.resize(std::max<size_t>(b.size(), 30));
+std::vector<uint8_t> WebpHeader(const char* chunk, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> b(std::max<size_t>(20 + payload.size(), 30), 0);
+    std::memcpy(b.data(), "RIFF", 4);
+    std::memcpy(b.data() + 8, "WEBP", 4);
+    std::memcpy(b.data() + 12, chunk, 4);
+    std::copy(payload.begin(), payload.end(), b.begin() + 20);
     return b;
 }
 }  // namespace
