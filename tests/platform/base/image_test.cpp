@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/base/image_header.h"
 #include "support/temp_dir.h"
@@ -59,6 +61,23 @@ std::vector<uint8_t> Encoded(const Image& img, const char* format) {
 void PutBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
+
+// The PNG library prints each broken file it meets to stderr; keep the test log readable.
+class QuietStderr {
+public:
+    QuietStderr() : saved(dup(2)) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(null);
+    }
+    ~QuietStderr() {
+        dup2(saved, 2);
+        close(saved);
+    }
+
+private:
+    int saved;
+};
 
 // A RIFF/WEBP header with one chunk, enough for the size to be read.
 std::vector<uint8_t> WebpHeader(const char* chunk, const std::vector<uint8_t>& payload) {
@@ -197,6 +216,7 @@ TEST(Image, RefusesHugeDeclaredSizesBeforeDecoding) {
 }
 
 TEST(Image, HostileBytesFailCleanly) {
+    QuietStderr quiet;
     std::mt19937 rng(1234);
     std::vector<uint8_t> png = Png(Pattern(40, 30));
     Image out;
