@@ -213,10 +213,12 @@ RefSpec ParseRef(const Json& j, CompileContext& cx) {
     std::string s = j.get<std::string>();
     if (s.empty() || s[0] != '@') cx.Fail("expected a reference starting with '@'");
     RefSpec r;
-    size_t colon = s.find(':');
-    r.path = s.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
-    if (colon != std::string::npos) r.typeName = s.substr(colon + 1);
-    if (r.path.empty()) r.path = ".";
+    std::string_view body(s);
+    body.remove_prefix(1);
+    size_t colon = body.find(':');
+    std::string_view path = body.substr(0, colon);
+    r.path = std::string(path.empty() ? std::string_view(".") : path);
+    if (colon != std::string_view::npos) r.typeName = std::string(body.substr(colon + 1));
     return r;
 }
 
