@@ -1,0 +1,54 @@
+#include "platform/services/service_request.h"
+
+#include <vector>
+
+#include "platform/time/loop.h"
+#include "platform/time/time.h"
+
+namespace {
+
+struct Pending {
+    float remaining;
+    int askedInFrame;
+    std::function<void()> fn;
+};
+
+std::vector<Pending>& Queue() {
+    static std::vector<Pending> q;
+    return q;
+}
+
+class AnswerSystem : public EngineSystem {
+public:
+    void OnFrameBegin() override {
+        std::vector<std::function<void()>> due;
+        auto& q = Queue();
+        for (auto& p : q)
+            if (p.askedInFrame < Time::frameCount) p.remaining -= Time::unscaledDeltaTime;
+        for (auto it = q.begin(); it != q.end();) {
+            if (it->askedInFrame < Time::frameCount && it->remaining <= 1e-6f) {
+                due.push_back(std::move(it->fn));
+                it = q.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // An answer may ask again: the new request waits for a later frame.
+        for (auto& fn : due) fn();
+    }
+};
+
+}  // namespace
+
+namespace Services {
+
+void Later(float delay, std::function<void()> fn) {
+    static AnswerSystem system;
+    Engine::Get().AddSystem(&system);
+    Queue().push_back({delay, Time::frameCount, std::move(fn)});
+}
+
+size_t PendingAnswers() { return Queue().size(); }
+void DropPendingAnswers() { Queue().clear(); }
+
+}  // namespace Services

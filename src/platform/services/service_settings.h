@@ -1,0 +1,32 @@
+#pragma once
+// How the desktop and headless stand-ins answer, for tests and for players who want to see a path:
+//
+//   update=none|available|fail       the update check: no update, an update, or the request fails
+//   updateflow=done|cancel|fail      the immediate update once started
+//   review=ok|fail|launchfail        the review form: shown, not available, or fails to show
+//   network=none|carrier|lan         reachability
+//   delay=0.25                       seconds before an answer arrives
+//
+// as comma-separated text ("update=available,review=fail,network=none"); keys and values in any
+// case; what is not named keeps its value.
+#include <string>
+
+#include "platform/services/reachability.h"
+
+enum class UpdateAnswer { None, Available, Fail };
+enum class FlowAnswer { Done, Cancel, Fail };
+enum class ReviewAnswer { Ok, Fail, LaunchFail };
+
+struct ServiceSettings {
+    UpdateAnswer update = UpdateAnswer::None;
+    FlowAnswer updateFlow = FlowAnswer::Cancel;
+    ReviewAnswer review = ReviewAnswer::Ok;
+    Reachability network = Reachability::ViaLocalArea;
+    float delay = 0.25f;
+
+    bool operator==(const ServiceSettings&) const = default;
+    // Applies `text` over `base`; throws std::invalid_argument naming the item and what it expected.
+    static ServiceSettings Parse(const std::string& text, const ServiceSettings& base = {});
+    // Every setting in the form Parse reads.
+    std::string ToString() const;
+};

@@ -1,0 +1,34 @@
+#include "platform/services/services.h"
+
+#include "platform/services/stand_in_services.h"
+
+namespace {
+struct Installed {
+    AppUpdateService* update = nullptr;
+    ReviewService* review = nullptr;
+    NetworkService* network = nullptr;
+};
+Installed& Current() {
+    static Installed i;
+    return i;
+}
+}  // namespace
+
+namespace Services {
+
+AppUpdateService& AppUpdate() { return Current().update ? *Current().update : StandInServices::Get(); }
+ReviewService& Review() { return Current().review ? *Current().review : StandInServices::Get(); }
+NetworkService& Network() { return Current().network ? *Current().network : StandInServices::Get(); }
+
+void Install(AppUpdateService* update, ReviewService* review, NetworkService* network) {
+    Current() = {update, review, network};
+}
+
+void Reset() {
+    Install(nullptr, nullptr, nullptr);
+    DropPendingAnswers();
+    StandInServices::Get().Configure({});
+    StandInServices::Get().ClearCalls();
+}
+
+}  // namespace Services
