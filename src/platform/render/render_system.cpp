@@ -1,0 +1,74 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/render/draw.h"
+#include "platform/render/render_context.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_mask.h"
+
+RenderSystem& RenderSystem::Get() {
+    static RenderSystem s;
+    return s;
+}
+
+void RenderSystem::Install() { Engine::Get().AddSystem(&Get()); }
+void RenderSystem::Uninstall() { Engine::Get().RemoveSystem(&Get()); }
+
+int RenderSystem::AddOverlay(int order, std::function<void()> draw) {
+    int id = nextOverlayId_++;
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int v, const Overlay& x) { return v < x.order; });
+    overlays_.insert(at, Overlay{id, order, std::move(draw)});
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
+}
+
+void RenderSystem::RenderFrame() {
+    Renderer& target = Renderer::Get();
+    drawn_ = 0;
+    if (!target.ready()) return;
+    target.RefreshSize();
+    Draw::Reset();
+
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (cameras.empty()) target.Clear(Color::black());
+
+    struct Entry {
+        SortKey key;
+        RenderComponent* r;
+    };
+    std::vector<Entry> order;
+    order.reserve(RenderComponent::All().size());
+    for (RenderComponent* r : RenderComponent::All())
+        if (r->isActiveAndEnabled()) order.push_back({r->sortKey(), r});
+    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::vector<SpriteMask*> masks = SpriteMask::Active();
+
+    for (Camera* cam : cameras) {
+        if (cam->clearFlags == CameraClearFlags::SolidColor) target.Clear(cam->backgroundColor);
+        Affine2 view = cam->WorldToScreen();
+        std::vector<MaskShape> shapes;
+        for (SpriteMask* m : masks)
+            if (cam->cullingMask & (1 << m->gameObject()->layer())) shapes.push_back(m->Shape(view));
+        RenderContext cx(*cam, std::move(shapes));
+        for (const Entry& e : order) {
+            if (!(cam->cullingMask & (1 << e.r->gameObject()->layer()))) continue;
+            e.r->Draw(cx);
+            drawn_++;
+        }
+        Draw::Flush();
+    }
+
+    // An overlay may add or remove overlays; draw the ones there at the start.
+    std::vector<Overlay> overlays = overlays_;
+    for (auto& o : overlays) o.draw();
+    Draw::Flush();
+    Draw::Reset();
+    target.Present();
+}

@@ -1,0 +1,201 @@
+#include "platform/render/sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/assets/resources.h"
+#include "platform/base/text.h"
+#include "platform/base/xml.h"
+
+namespace {
+struct SpriteSettings {
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = Sprites::DefaultPixelsPerUnit;
+    SpriteBorder border;
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Clamp;
+    float svgScale = Sprites::SvgRasterScale;
+};
+
+bool Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+SpritePtr NoSprite(std::string* error, std::string message) {
+    Fail(error, std::move(message));
+    return nullptr;
+}
+
+// Reads "<stem>.sprite.json" beside the picture when there is one.
+bool ReadSidecar(const std::string& picturePath, SpriteSettings& s, std::string* error) {
+    std::filesystem::path p(picturePath);
+    std::string side = (p.parent_path() / (p.stem().string() + ".sprite.json")).generic_string();
+    auto text = Resources::ReadText(side);
+    if (!text) return true;
+    Json j = Json::parse(*text, nullptr, false);
+    if (!j.is_object()) return Fail(error, side + ": expected an object");
+    try {
+        if (auto it = j.find("pivot"); it != j.end()) s.pivot = {it->at(0).get<float>(), it->at(1).get<float>()};
+        if (auto it = j.find("pixelsPerUnit"); it != j.end()) s.pixelsPerUnit = it->get<float>();
+        if (auto it = j.find("svgScale"); it != j.end()) s.svgScale = it->get<float>();
+        if (auto it = j.find("border"); it != j.end())
+            s.border = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>(), it->at(3).get<float>()};
+        if (auto it = j.find("filter"); it != j.end())
+            s.filter = EqualsIgnoreCase(it->get<std::string>(), "point") ? FilterMode::Point : FilterMode::Bilinear;
+        if (auto it = j.find("wrap"); it != j.end())
+            s.wrap = EqualsIgnoreCase(it->get<std::string>(), "repeat") ? WrapMode::Repeat : WrapMode::Clamp;
+    } catch (const Json::exception& e) {
+        return Fail(error, side + ": " + e.what());
+    }
+    if (s.pixelsPerUnit <= 0 || s.svgScale <= 0) return Fail(error, side + ": scales must be above 0");
+    return true;
+}
+
+float LeadingNumber(const char* text) { return text ? std::strtof(text, nullptr) : 0.0f; }
+
+// The SVG's own size: its viewBox, else its width and height.
+bool SvgSize(const std::string& text, float& w, float& h, std::string* error) {
+    pugi::xml_document doc;
+    std::string why;
+    if (!ParseXml(text, doc, &why)) return Fail(error, "not an SVG: " + why);
+    pugi::xml_node svg = doc.child("svg");
+    if (!svg) return Fail(error, "not an SVG: no <svg> element");
+    if (const char* vb = svg.attribute("viewBox").as_string(nullptr)) {
+        float x = 0, y = 0;
+        if (std::sscanf(vb, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &w, &h) == 4 && w > 0 && h > 0) return true;
+    }
+    w = LeadingNumber(svg.attribute("width").as_string(nullptr));
+    h = LeadingNumber(svg.attribute("height").as_string(nullptr));
+    if (w > 0 && h > 0) return true;
+    return Fail(error, "the SVG gives no size (viewBox or width and height)");
+}
+
+bool SurfaceToImage(SDL_Surface* surface, Image& out) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    const size_t row = size_t(out.width) * 4;
+    for (int y = 0; y < out.height; y++)
+        std::memcpy(out.rgba.data() + size_t(y) * row, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool RasteriseSvg(const std::string& text, float scale, Image& out, float& unitsWide, float& unitsHigh,
+                  std::string* error) {
+    if (!SvgSize(text, unitsWide, unitsHigh, error)) return false;
+    int w = std::max(1, int(std::ceil(unitsWide * scale))), h = std::max(1, int(std::ceil(unitsHigh * scale)));
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    if (!rw) return Fail(error, SDL_GetError());
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!surface) return Fail(error, std::string("cannot draw the SVG: ") + IMG_GetError());
+    bool ok = SurfaceToImage(surface, out);
+    SDL_FreeSurface(surface);
+    return ok || Fail(error, SDL_GetError());
+}
+
+std::map<std::string, SpritePtr>& Cache() {
+    static std::map<std::string, SpritePtr> c;
+    return c;
+}
+}  // namespace
+
+SpritePtr Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
+                         SpriteBorder border) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(texture);
+    s->rect = rect;
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : Sprites::DefaultPixelsPerUnit;
+    s->border = border;
+    return s;
+}
+
+SpritePtr Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
+    Rect r{0, 0, float(texture->width()), float(texture->height())};
+    return Create(std::move(texture), r, {0.5f, 0.5f}, pixelsPerUnit);
+}
+
+Rect Sprite::localRect() const {
+    Vector2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Rect Sprite::uvRect() const {
+    float tw = texture ? float(texture->width()) : 1, th = texture ? float(texture->height()) : 1;
+    return {rect.x / tw, rect.y / th, rect.width / tw, rect.height / th};
+}
+
+namespace Sprites {
+SpritePtr LoadFile(const std::string& path, std::string* error) {
+    SpriteSettings set;
+    if (!ReadSidecar(path, set, error)) return nullptr;
+    auto bytes = Resources::ReadBytes(path);
+    if (!bytes) return NoSprite(error, "no file " + path);
+    std::string ext = ToLower(std::filesystem::path(path).extension().string());
+    std::shared_ptr<Texture> tex;
+    float ppu = set.pixelsPerUnit;
+    std::string why;
+    if (ext == ".svg") {
+        Image img;
+        float uw = 0, uh = 0;
+        if (!RasteriseSvg(std::string(bytes->begin(), bytes->end()), set.svgScale, img, uw, uh, &why))
+            return NoSprite(error, path + ": " + why);
+        // The raster may round up by a pixel; keep the world size the SVG asks for.
+        ppu = set.pixelsPerUnit * float(img.width) / uw;
+        tex = Texture::FromImage(std::move(img));
+    } else {
+        tex = Texture::Decode(bytes->data(), bytes->size(), &why);
+        if (!tex) return NoSprite(error, path + ": " + why);
+    }
+    tex->name = path;
+    tex->filterMode = set.filter;
+    tex->wrapMode = set.wrap;
+    Rect whole{0, 0, float(tex->width()), float(tex->height())};
+    SpriteBorder border = set.border;
+    if (ext == ".svg") {
+        // Borders are authored in SVG units; the texture has ppu / pixelsPerUnit pixels per unit.
+        float k = ppu / set.pixelsPerUnit;
+        border = {border.left * k, border.bottom * k, border.right * k, border.top * k};
+    }
+    return Sprite::Create(std::move(tex), whole, set.pivot, ppu, border);
+}
+
+SpritePtr Load(const std::string& name, std::string* error) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::string path = Resources::FindByName("Sprites", name, {".svg", ".png"});
+    if (path.empty()) return NoSprite(error, "no sprite named " + name + " under Sprites/");
+    SpritePtr s = LoadFile(path, error);
+    if (!s) return nullptr;
+    s->name = name;
+    cache[name] = s;
+    return s;
+}
+
+void ClearCache() { Cache().clear(); }
+}  // namespace Sprites
+
+namespace reflect {
+Setter<SpritePtr> Codec<SpritePtr>::Compile(const Json& j, CompileContext& cx) {
+    if (j.is_null()) return [](SpritePtr& dst, InstanceContext&) { dst.reset(); };
+    static const std::string prefix = "sprite:";
+    if (!j.is_string() || j.get<std::string>().rfind(prefix, 0) != 0) cx.Fail("expected \"sprite:<name>\" or null");
+    std::string why;
+    SpritePtr s = Sprites::Load(j.get<std::string>().substr(prefix.size()), &why);
+    if (!s) cx.Fail(why);
+    return [s](SpritePtr& dst, InstanceContext&) { dst = s; };
+}
+
+Json Codec<SpritePtr>::Dump(const SpritePtr& s) {
+    if (!s || s->name.empty()) return Json();
+    return "sprite:" + s->name;
+}
+}  // namespace reflect
