@@ -10,6 +10,7 @@
 // instance ("@Path", "@Path:Type") are resolved when an instance is built.
 #include <any>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,6 +70,10 @@ struct FieldInfo {
     std::string name;
     std::function<AnySetter(const Json&, CompileContext&)> compile;
     std::function<Json(const void*)> dump;
+    // Numbers and bools only (empty otherwise): fast runtime access for animation curves.
+    // Whole numbers round, bools are true from 0.5.
+    std::function<void(void*, float)> setFloat;
+    std::function<float(const void*)> getFloat;
 };
 
 struct MethodInfo {
@@ -339,6 +344,15 @@ public:
             return [s, member](void* obj, InstanceContext& ic) { s(FromVoid<T>(obj)->*member, ic); };
         };
         f.dump = [member](const void* obj) { return Codec<F>::Dump(FromVoid<T>(obj)->*member); };
+        if constexpr (std::is_arithmetic_v<F>) {
+            f.setFloat = [member](void* obj, float v) {
+                F& dst = FromVoid<T>(obj)->*member;
+                if constexpr (std::is_same_v<F, bool>) dst = v >= 0.5f;
+                else if constexpr (std::is_integral_v<F>) dst = static_cast<F>(std::lround(v));
+                else dst = static_cast<F>(v);
+            };
+            f.getFloat = [member](const void* obj) { return static_cast<float>(FromVoid<T>(obj)->*member); };
+        }
         t_.fields.push_back(std::move(f));
     }
     template <typename R, typename C> void Method(const char* name, R (C::*fn)()) {
