@@ -75,6 +75,7 @@ public:
     void MarkSurvive(SceneObject* obj);
     double now() const { return now_; }
     void SetInFrame(bool f) { inFrame_ = f; }
+    bool inFrame() const { return inFrame_; }
     void SetClock(double t) { now_ = t; }
 
 private:

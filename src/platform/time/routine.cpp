@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/scene/world.h"
 #include "platform/time/time.h"
 
 using routine_detail::State;
@@ -81,7 +82,8 @@ void routine_detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::p
     if (!s) return;
     s->current = h;
     s->wait = kind;
-    s->suspendFrame = Time::frameCount;
+    // Between frames the count has already moved on: the next frame is the one after this count.
+    s->suspendFrame = World::Get().inFrame() ? Time::frameCount : Time::frameCount - 1;
     s->until = std::move(until);
     if (kind == WaitKind::Seconds) s->wakeAt = Time::time + seconds;
     if (kind == WaitKind::Realtime) s->wakeAt = Time::realtimeSinceStartup + seconds;

@@ -39,7 +39,8 @@ public:
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
-                if (p.continuation) return p.continuation;
+                // A failed or stopped routine does not hand control back to its caller.
+                if (p.continuation && !(p.state && p.state->done)) return p.continuation;
                 if (p.state) p.state->done = true;
                 return std::noop_coroutine();
             }
