@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "platform/assets/resources.h"
 #include "platform/base/text.h"
 #include "platform/base/xml.h"
@@ -57,13 +59,8 @@ bool ReadSidecar(const std::string& picturePath, SpriteSettings& s, std::string*
 
 float LeadingNumber(const char* text) { return text ? std::strtof(text, nullptr) : 0.0f; }
 
-// The SVG's own size: its viewBox, else its width and height.
-bool SvgSize(const std::string& text, float& w, float& h, std::string* error) {
-    pugi::xml_document doc;
-    std::string why;
-    if (!ParseXml(text, doc, &why)) return Fail(error, "not an SVG: " + why);
-    pugi::xml_node svg = doc.child("svg");
-    if (!svg) return Fail(error, "not an SVG: no <svg> element");
+// The SVG's own size in its units: its viewBox, else its width and height.
+bool SvgSize(pugi::xml_node svg, float& w, float& h, std::string* error) {
     if (const char* vb = svg.attribute("viewBox").as_string(nullptr)) {
         float x = 0, y = 0;
         if (std::sscanf(vb, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &w, &h) == 4 && w > 0 && h > 0) return true;
@@ -87,13 +84,25 @@ bool SurfaceToImage(SDL_Surface* surface, Image& out) {
     return true;
 }
 
+// Draws the SVG at `scale` pixels per SVG unit. The scale goes into the document's own width and
+// height, over its viewBox, so gradients and strokes scale with the shapes.
 bool RasteriseSvg(const std::string& text, float scale, Image& out, float& unitsWide, float& unitsHigh,
                   std::string* error) {
-    if (!SvgSize(text, unitsWide, unitsHigh, error)) return false;
+    pugi::xml_document doc;
+    std::string why;
+    if (!ParseXml(text, doc, &why)) return Fail(error, "not an SVG: " + why);
+    pugi::xml_node svg = doc.child("svg");
+    if (!svg) return Fail(error, "not an SVG: no <svg> element");
+    if (!SvgSize(svg, unitsWide, unitsHigh, error)) return false;
     int w = std::max(1, int(std::ceil(unitsWide * scale))), h = std::max(1, int(std::ceil(unitsHigh * scale)));
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    if (!svg.attribute("viewBox"))
+        svg.append_attribute("viewBox") = fmt::format("0 0 {} {}", unitsWide, unitsHigh).c_str();
+    (svg.attribute("width") ? svg.attribute("width") : svg.append_attribute("width")) = w;
+    (svg.attribute("height") ? svg.attribute("height") : svg.append_attribute("height")) = h;
+    std::string scaled = XmlToText(doc);
+    SDL_RWops* rw = SDL_RWFromConstMem(scaled.data(), int(scaled.size()));
     if (!rw) return Fail(error, SDL_GetError());
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_Surface* surface = IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
     if (!surface) return Fail(error, std::string("cannot draw the SVG: ") + IMG_GetError());
     bool ok = SurfaceToImage(surface, out);
