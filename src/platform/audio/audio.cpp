@@ -42,7 +42,9 @@ State& S() {
 }
 
 bool TryOpen(const char* driver) {
-    if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    // Over the SDL_AUDIODRIVER variable too, which may name the driver that just failed.
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warningf("audio: no {} driver: {}", driver ? driver : "system", SDL_GetError());
         return false;
