@@ -35,9 +35,10 @@
 //   reflected component type (or a base of one); field: one of its number or bool fields.
 // - keys: [time, value] pairs with rising times, joined by straight lines and held past the ends.
 // - length: defaults to the last key time; loop (default true) wraps the time, else it holds.
-// An animated field rests at the value it had when the animator first ran; every frame the
-// animator writes each field it animates, so a field no active state touches returns to rest.
-// The animator runs in LateUpdate on scaled time, after the frame's parameter changes.
+// An animated field rests at the value it had when the animator bound its controller (its first
+// frame or parameter call); every frame the animator writes each field it animates, so a field no
+// active state touches returns to rest. The animator runs in LateUpdate on scaled time, after the
+// frame's parameter changes; a state entered in a frame already plays that frame's time.
 #include <memory>
 #include <string>
 #include <vector>
