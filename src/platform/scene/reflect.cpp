@@ -4,6 +4,8 @@
 #include <cctype>
 #include <deque>
 
+#include "platform/scene/world.h"
+
 namespace reflect {
 
 namespace {
@@ -225,10 +227,19 @@ RefSpec ParseRef(const Json& j, CompileContext& cx) {
 SceneObject* InstanceContext::Resolve(const std::string& path) const {
     if (path.empty() || path == ".") return self;
     if (path[0] == '/') {
-        if (!root) return nullptr;
-        if (path.size() == 1) return root;
-        Transform* t = root->transform()->Find(path.substr(1));
-        return t ? t->gameObject() : nullptr;
+        if (root && path.size() == 1) return root;
+        if (root)
+            if (Transform* t = root->transform()->Find(path.substr(1))) return t->gameObject();
+        // Not in the instance: "/Root/Child" names an object of the loaded scenes (built earlier).
+        std::string rest = path.substr(1);
+        size_t slash = rest.find('/');
+        std::string first = rest.substr(0, slash);
+        for (SceneObject* r : World::Get().AllRoots()) {
+            if (r == root || r->name() != first) continue;
+            if (slash == std::string::npos) return r;
+            if (Transform* t = r->transform()->Find(rest.substr(slash + 1))) return t->gameObject();
+        }
+        return nullptr;
     }
     if (!self) return nullptr;
     Transform* t = self->transform()->Find(path);

@@ -26,7 +26,8 @@ struct ServiceSettings {
 
     bool operator==(const ServiceSettings&) const = default;
     // Applies `text` over `base`; throws std::invalid_argument naming the item and what it expected.
-    static ServiceSettings Parse(const std::string& text, const ServiceSettings& base = {});
+    static ServiceSettings Parse(const std::string& text, const ServiceSettings& base);
+    static ServiceSettings Parse(const std::string& text) { return Parse(text, ServiceSettings()); }
     // Every setting in the form Parse reads.
     std::string ToString() const;
 };

@@ -1,0 +1,182 @@
+#include "platform/runtime/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/assets/project_settings.h"
+#include "platform/assets/resources.h"
+#include "platform/assets/template.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/script_runner.h"
+#include "platform/runtime/state_dump.h"
+#include "platform/scene/world.h"
+#include "platform/services/stand_in_services.h"
+#include "platform/storage/settings.h"
+#include "platform/time/loop.h"
+#include "platform/time/time.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "sandbox").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/sandbox").string();
+    return "sandbox-data";
+}
+
+bool OpenTarget(const AppOptions& o) {
+    if (!o.headless && Renderer::Init({.headless = false, .width = o.width, .height = o.height, .title = "Sandbox"}))
+        return true;
+    if (!o.headless) Log::Warning("no window could be opened; drawing offscreen instead");
+    return Renderer::Init({.headless = true, .width = o.width, .height = o.height});
+}
+
+// Pumps window events into input; false once the player closed the window.
+bool PumpEvents() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            Renderer::Get().RefreshSize();
+            Input::SetScreenSize(Renderer::Get().width(), Renderer::Get().height());
+        }
+        Input::HandleEvent(e);
+    }
+    return open;
+}
+}  // namespace
+
+int App::Run(const AppOptions& o, const std::string& argv0) {
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    Log::OpenFile((fs::path(dataDir) / "sandbox.log").string());
+
+    if (!o.assets.empty()) {
+        if (!fs::is_directory(o.assets)) {
+            Log::Error("--assets: no folder at " + o.assets);
+            return 2;
+        }
+        Resources::SetRoot(o.assets);
+    } else if (!Resources::Locate(argv0, SANDBOX_SOURCE_ASSETS)) {
+        Log::Error("no assets/ folder found beside the binary or the working folder; use --assets");
+        return 2;
+    }
+    StoredSettings::Open(dataDir);
+
+    std::optional<Script> script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            Log::Error("--script: cannot read " + o.script);
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        script = ParseScript(text, o.script, error);
+        if (!script) {
+            Log::Error(error);
+            return 2;
+        }
+    }
+    try {
+        StandInServices::Get().Configure(ServiceSettings::Parse(o.services, ServiceSettings{}));
+    } catch (const std::exception& e) {
+        Log::Error(std::string("--services: ") + e.what());
+        return 2;
+    }
+
+    ProjectSettingsInfo project;
+    try {
+        project = ProjectSettings::Load();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return 2;
+    }
+
+    // Headless runs always step a fixed frame; a seed also fixes every random source.
+    bool deterministic = o.headless || o.seed.has_value();
+    uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+    Engine::Get().SetDeterministic(deterministic, 1.0f / 60.0f, seed);
+
+    Input::Install();
+    if (!OpenTarget(o)) {
+        Log::Error("no render target could be opened");
+        return 2;
+    }
+    Input::SetScreenSize(Renderer::Get().width(), Renderer::Get().height());
+    RenderSystem::Install();
+    Audio::Open(o.headless);
+    SceneFiles::Install();
+
+    std::string scene = o.scene.empty() ? project.startScene : o.scene;
+    try {
+        World::Get().LoadScene(scene);
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return 2;
+    }
+
+    int maxFrames = o.frames;
+    if (maxFrames < 0 && o.seconds < 0 && o.headless && !script) maxFrames = 300;
+    std::optional<ScriptRunner> runner;
+    if (script) runner.emplace(std::move(*script));
+
+    int exitCode = 0;
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0;; frame++) {
+        if (maxFrames >= 0 && frame >= maxFrames) break;
+        if (o.seconds > 0 && Time::time >= o.seconds) break;
+        if (runner && runner->done() && maxFrames < 0 && o.seconds < 0) break;
+        if (!PumpEvents()) break;
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        try {
+            Engine::Get().Frame(dt);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("frame failed: ") + e.what());
+            exitCode = 1;
+            break;
+        }
+        for (auto& s : o.screenshots)
+            if (s.frame == frame && Renderer::Get().SaveScreenshot(s.path)) Log::Info("screenshot: " + s.path);
+        if (runner) {
+            std::string error;
+            if (!runner->Step(error)) {
+                Log::Error(error);
+                exitCode = 1;
+                break;
+            }
+        }
+        if (!o.headless && Time::targetFrameRate > 0) {
+            float budget = 1.0f / float(Time::targetFrameRate);
+            float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - now).count();
+            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000));
+        }
+    }
+    for (auto& s : o.screenshots)
+        if (s.frame < 0 && Renderer::Get().SaveScreenshot(s.path)) Log::Info("screenshot: " + s.path);
+    if (!o.dumpState.empty()) {
+        std::string error;
+        if (!StateDump::Write(o.dumpState, &error)) {
+            Log::Error(error);
+            exitCode = exitCode ? exitCode : 1;
+        }
+    }
+    Engine::Get().Reset();
+    StoredSettings::Close();
+    Audio::Close();
+    Renderer::Shutdown();
+    return exitCode;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The sandbox application: opens the data folder, the resource folder, the render target, input and
+// audio, loads the first scene and runs the loop (a window, or headless with a script).
+#include <string>
+
+#include "platform/runtime/options.h"
+
+namespace App {
+// Returns the process exit code: 0 when the run went as asked.
+int Run(const AppOptions& options, const std::string& argv0);
+}  // namespace App

@@ -1,0 +1,114 @@
+#include "platform/runtime/script_runner.h"
+
+#include "platform/assets/template.h"
+#include "platform/base/log.h"
+#include "platform/input/input_script.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/live_call.h"
+#include "platform/runtime/state_dump.h"
+#include "platform/time/time.h"
+
+namespace {
+ScriptRunner::WidgetHooks& Hooks() {
+    static ScriptRunner::WidgetHooks h;
+    return h;
+}
+
+Vector2 WorldToScreen(Vector2 world) {
+    Camera* cam = Camera::main();
+    if (!cam) return world;
+    Vector3 s = cam->WorldToScreenPoint(Vector3(world.x, world.y, 0));
+    return {s.x, s.y};
+}
+}  // namespace
+
+void ScriptRunner::SetWidgetHooks(WidgetHooks h) { Hooks() = std::move(h); }
+
+bool ScriptRunner::Waiting() const {
+    if (waitInput_ && !Input::Script::Idle()) return true;
+    if (waitFrames_ > 0) return true;
+    return Time::time < waitUntil_;
+}
+
+bool ScriptRunner::Step(std::string& error) {
+    if (waitFrames_ > 0) waitFrames_--;
+    if (waiting_ && Waiting()) return true;
+    waiting_ = false;
+    waitInput_ = false;
+    // Runs commands that take no time back to back; stops at the first that needs frames.
+    while (next_ < script_.commands.size() && !waiting_) {
+        const ScriptCommand& c = script_.commands[next_++];
+        if (!Begin(c, error)) {
+            error = script_.file + ":" + std::to_string(c.line) + ": " + c.verb + ": " + error;
+            return false;
+        }
+        waiting_ = Waiting();
+    }
+    return true;
+}
+
+bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
+    const std::string& v = c.verb;
+    auto gesture = [&] { waitInput_ = true; };
+    if (v == "wait") {
+        waitUntil_ = Time::time + c.Num(0);
+    } else if (v == "frames") {
+        waitFrames_ = int(c.Num(0));
+    } else if (v == "tap") {
+        Input::Script::Tap({c.Num(0), c.Num(1)});
+        gesture();
+    } else if (v == "tap-world") {
+        Input::Script::Tap(WorldToScreen({c.Num(0), c.Num(1)}));
+        gesture();
+    } else if (v == "hold") {
+        Input::Script::Hold({c.Num(0), c.Num(1)}, c.Num(2));
+        gesture();
+    } else if (v == "drag") {
+        Input::Script::Drag({c.Num(0), c.Num(1)}, {c.Num(2), c.Num(3)}, c.args.size() > 4 ? c.Num(4) : 0.3f);
+        gesture();
+    } else if (v == "stroke") {
+        std::vector<Vector2> pts;
+        for (size_t i = 1; i + 1 < c.args.size(); i += 2) pts.push_back({c.Num(i), c.Num(i + 1)});
+        Input::Script::Stroke(pts, c.Num(0));
+        gesture();
+    } else if (v == "key") {
+        Input::Script::Key(c.args[0]);
+        gesture();
+    } else if (v == "press") {
+        if (!Hooks().press) return error = "no interface toolkit in this build", false;
+        if (!Hooks().press(c.args[0], error)) return false;
+        waitFrames_ = 1;
+    } else if (v == "type") {
+        if (!Hooks().type) return error = "no interface toolkit in this build", false;
+        if (!Hooks().type(c.args[0], c.args[1], error)) return false;
+        waitFrames_ = 1;
+    } else if (v == "spawn") {
+        try {
+            auto t = Template::Load(c.args[0]);
+            t->Instantiate(Vector3(c.Num(1), c.Num(2), 0), c.args.size() > 3 ? c.Num(3) : 0.0f);
+        } catch (const std::exception& e) {
+            return error = e.what(), false;
+        }
+    } else if (v == "call") {
+        Json arg;
+        if (c.args.size() > 1) {
+            try {
+                arg = Json::parse(c.args[1]);
+            } catch (const std::exception&) {
+                arg = c.args[1];  // a bare word is a string
+            }
+        }
+        if (!LiveCall::Call(c.args[0], c.args.size() > 1 ? &arg : nullptr, error)) return false;
+    } else if (v == "screenshot") {
+        if (!Renderer::Get().SaveScreenshot(c.args[0])) return error = "cannot save " + c.args[0], false;
+        Log::Info("screenshot: " + c.args[0]);
+    } else if (v == "dump") {
+        if (!StateDump::Write(c.args[0], &error)) return false;
+    } else if (v == "log") {
+        Log::Info(c.args[0]);
+    } else {
+        return error = "unknown command", false;
+    }
+    return true;
+}
