@@ -1,0 +1,24 @@
+#pragma once
+// The spawn and despawn verbs the game calls, through the registered pool manager.
+#include <memory>
+
+#include "platform/assets/template.h"
+
+class PoolManager;
+
+class GameObjectExtension {
+public:
+    // An instance of the template at a world position under parent (null: the scene root),
+    // switched on. Makes a pool manager when the scene has none.
+    static SceneObject* Spawn(const std::shared_ptr<Template>& prefab, Vector3 worldPosition,
+                              Transform* parent = nullptr);
+    static void Despawn(SceneObject* obj, bool surpassWarning = false);
+    static void DespawnDelay(SceneObject* obj, float duration, bool surpassWarning = false);
+    // The registered manager, made on a new object of the active scene when there is none.
+    static PoolManager& Manager();
+};
+
+namespace ExtensionMethods {
+// Despawns every child of t: each is first moved to the scene root.
+void DestroyAllChildWithPool(Transform* t);
+}  // namespace ExtensionMethods

@@ -1,0 +1,45 @@
+#pragma once
+// One pool per template: a stack of idle instances and the list of instances in use.
+//
+// Instances destroyed behind the pool's back (clearing the battle destroys outright, and so does
+// a dead unit's removal) are never handed out again: the idle stack drops dead entries and
+// entries already queued for destruction as they come to its top, and the list in use forgets
+// dead entries whenever one of the pool's instances is taken back.
+#include <memory>
+#include <vector>
+
+#include "platform/assets/template.h"
+
+class Pool {
+public:
+    enum class PoolEvent { Spawn = 0, Despawn = 1, Create = 2 };
+
+    // holder: the transform idle instances wait under; initialPoolsize instances are made at once.
+    Pool(std::shared_ptr<Template> prefab, Transform* holder, int initialPoolsize = 0);
+
+    const std::shared_ptr<Template>& Prefab() const { return prefab_; }
+    // Instances made so far: the running number of the next one.
+    int Count() const { return count_; }
+    Transform* holder() const { return holder_.Get(); }
+    void SetHolder(Transform* h) { holder_.Reset(h); }
+
+    // Takes the idle instance despawned last (or makes one), places it and switches it as asked.
+    SceneObject* Spawn(Vector3 position, Transform* parent, bool isActive);
+    bool InUse(const SceneObject* obj) const;
+    // Takes an instance in use back: told OnDespawn, parked under the holder, switched off.
+    void Kill(SceneObject* obj);
+
+    // Tells every active component of obj's hierarchy that implements IPoolObject, in hierarchy order.
+    static void SendEvent(SceneObject* obj, PoolEvent e);
+
+    const int initialPoolsize;
+    std::vector<Ref<SceneObject>> pooledInstances;  // a stack: the back is its top
+    std::vector<Ref<SceneObject>> activeInstances;  // in spawn order
+
+private:
+    SceneObject* MakeInstance();
+    void Park(SceneObject* obj);
+    std::shared_ptr<Template> prefab_;
+    Ref<Transform> holder_;
+    int count_ = 0;
+};
