@@ -9,7 +9,6 @@ namespace {
 
 struct Pending {
     float remaining;
-    int askedInFrame;
     std::function<void()> fn;
 };
 
@@ -21,12 +20,12 @@ std::vector<Pending>& Queue() {
 class AnswerSystem : public EngineSystem {
 public:
     void OnFrameBegin() override {
+        // Everything queued was asked before this frame began: its time counts from this frame on.
         std::vector<std::function<void()>> due;
         auto& q = Queue();
-        for (auto& p : q)
-            if (p.askedInFrame < Time::frameCount) p.remaining -= Time::unscaledDeltaTime;
+        for (auto& p : q) p.remaining -= Time::unscaledDeltaTime;
         for (auto it = q.begin(); it != q.end();) {
-            if (it->askedInFrame < Time::frameCount && it->remaining <= 1e-6f) {
+            if (it->remaining <= 1e-6f) {
                 due.push_back(std::move(it->fn));
                 it = q.erase(it);
             } else {
@@ -45,7 +44,7 @@ namespace Services {
 void Later(float delay, std::function<void()> fn) {
     static AnswerSystem system;
     Engine::Get().AddSystem(&system);
-    Queue().push_back({delay, Time::frameCount, std::move(fn)});
+    Queue().push_back({delay, std::move(fn)});
 }
 
 size_t PendingAnswers() { return Queue().size(); }

@@ -13,6 +13,7 @@ StandInServices& StandInServices::Get() {
 }
 
 void StandInServices::Configure(const ServiceSettings& s) {
+    if (s == settings_) return;
     settings_ = s;
     Log::Infof("services: stand-ins answer {}", s.ToString());
 }

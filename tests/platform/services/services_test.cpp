@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/scene/world.h"
+#include "platform/services/service_settings.h"
+#include "platform/services/services.h"
+#include "platform/services/stand_in_services.h"
+#include "platform/time/loop.h"
+#include "platform/time/routine.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Get().Reset();
+        Engine::Get().SetDeterministic(true, kStep, 1);
+        Services::Reset();
+    }
+    void TearDown() override {
+        Services::Reset();
+        Engine::Get().Reset();
+    }
+    void Use(const std::string& text) { StandInServices::Get().Configure(ServiceSettings::Parse(text)); }
+    // Frames until the request is answered; how many it took.
+    template <typename T> int FramesUntilDone(const Request<T>& r, int limit = 500) {
+        for (int i = 1; i <= limit; i++) {
+            Engine::Get().Frame(kStep);
+            if (r->isDone) return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(ServicesTest, AnswersComeLaterThroughTheCallbackOnce) {
+    Use("update=available,delay=0.1");
+    auto r = Services::AppUpdate().RequestUpdateInfo();
+    int calls = 0;
+    AppUpdateInfo got;
+    r->completed = [&](const AppUpdateInfo& info) {
+        calls++;
+        got = info;
+    };
+    EXPECT_FALSE(r->isDone);
+    EXPECT_EQ(calls, 0);
+    // 0.1 s at 0.02 s a frame.
+    EXPECT_EQ(FramesUntilDone(r), 5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(got.ok);
+    EXPECT_TRUE(got.updateAvailable);
+    for (int i = 0; i < 10; i++) Engine::Get().Frame(kStep);
+    EXPECT_EQ(calls, 1);
+
+    // Even without a delay the answer waits for the next frame.
+    Use("delay=0");
+    auto now = Services::Review().RequestReviewFlow();
+    EXPECT_FALSE(now->isDone);
+    EXPECT_EQ(FramesUntilDone(now), 1);
+}
+
+struct UpdateCase {
+    const char* settings;
+    bool ok, available;
+    UpdateError flowError;
+    UpdateStatus flowStatus;
+};
+
+TEST_F(ServicesTest, TheUpdateCheckAndFlowAnswerAsConfigured) {
+    const UpdateCase cases[] = {
+        {"update=none", true, false, UpdateError::NoUpdate, UpdateStatus::Failed},
+        {"update=available", true, true, UpdateError::UserCanceled, UpdateStatus::Canceled},
+        {"update=available,updateflow=done", true, true, UpdateError::None, UpdateStatus::Installed},
+        {"update=available,updateflow=fail", true, true, UpdateError::InstallFailed, UpdateStatus::Failed},
+        {"update=fail,updateflow=done", false, false, UpdateError::NoUpdate, UpdateStatus::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Services::Reset();
+        Use(c.settings);
+        auto info = Services::AppUpdate().RequestUpdateInfo();
+        ASSERT_GT(FramesUntilDone(info), 0);
+        EXPECT_EQ(info->result.ok, c.ok);
+        EXPECT_EQ(info->result.error.empty(), c.ok);
+        EXPECT_EQ(info->result.updateAvailable, c.available);
+
+        auto flow = Services::AppUpdate().StartImmediateUpdate(info->result, false);
+        EXPECT_EQ(flow->result.status, UpdateStatus::Pending);  // while it runs
+        ASSERT_GT(FramesUntilDone(flow), 0);
+        EXPECT_EQ(flow->result.error, c.flowError);
+        EXPECT_EQ(flow->result.status, c.flowStatus);
+        EXPECT_EQ(StandInServices::Get().calls(), (std::vector<std::string>{"update.check", "update.start"}));
+    }
+    EXPECT_EQ(reflect::EnumTraits<UpdateStatus>::Table().Name(static_cast<long long>(UpdateStatus::Installed)), "Installed");
+}
+
+struct ReviewCase {
+    const char* settings;
+    bool flowOk, launchOk;
+};
+
+TEST_F(ServicesTest, TheReviewFlowAnswersAsConfigured) {
+    const ReviewCase cases[] = {{"review=ok", true, true}, {"review=fail", false, false}, {"review=launchfail", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Services::Reset();
+        Use(c.settings);
+        auto flow = Services::Review().RequestReviewFlow();
+        ASSERT_GT(FramesUntilDone(flow), 0);
+        EXPECT_EQ(flow->result.ok, c.flowOk);
+        auto launch = Services::Review().LaunchReviewFlow(flow->result);
+        ASSERT_GT(FramesUntilDone(launch), 0);
+        EXPECT_EQ(launch->result.ok, c.launchOk);
+        EXPECT_EQ(launch->result.error.empty(), c.launchOk);
+    }
+}
+
+TEST_F(ServicesTest, ReachabilityFollowsTheSettingsAtOnce) {
+    EXPECT_EQ(Services::Network().reachability(), Reachability::ViaLocalArea);
+    const std::pair<const char*, Reachability> cases[] = {
+        {"network=none", Reachability::NotReachable},
+        {"network=carrier", Reachability::ViaCarrier},
+        {"NETWORK = Lan", Reachability::ViaLocalArea},
+    };
+    for (auto& [text, want] : cases) {
+        Use(text);
+        EXPECT_EQ(Services::Network().reachability(), want) << text;
+    }
+}
+
+// What a game routine does: ask, wait on the main thread until answered, then ask again.
+class ReviewAsker : public Component {
+public:
+    std::vector<std::string> log;
+    Routine Ask() {
+        auto flow = Services::Review().RequestReviewFlow();
+        co_await Until([flow] { return flow->isDone; });
+        log.push_back(flow->result.ok ? "flow" : "no flow");
+        if (!flow->result.ok) co_return;
+        auto launch = Services::Review().LaunchReviewFlow(flow->result);
+        co_await Until([launch] { return launch->isDone; });
+        log.push_back(launch->result.ok ? "shown" : "not shown");
+    }
+};
+
+TEST_F(ServicesTest, ARoutineWaitsForEachAnswer) {
+    Use("review=launchfail,delay=0.2");
+    auto* asker = SceneObject::Create("Asker")->AddComponent<ReviewAsker>();
+    Routines::Start(asker, asker->Ask());
+    for (int i = 0; i < 5; i++) Engine::Get().Frame(kStep);
+    EXPECT_TRUE(asker->log.empty());
+    for (int i = 0; i < 30; i++) Engine::Get().Frame(kStep);
+    EXPECT_EQ(asker->log, (std::vector<std::string>{"flow", "not shown"}));
+}
+
+TEST_F(ServicesTest, InstalledServicesReplaceTheStandIns) {
+    struct Offline : NetworkService {
+        Reachability reachability() const override { return Reachability::NotReachable; }
+    } offline;
+    Services::Install(nullptr, nullptr, &offline);
+    EXPECT_EQ(Services::Network().reachability(), Reachability::NotReachable);
+    EXPECT_EQ(&Services::Review(), static_cast<ReviewService*>(&StandInServices::Get()));
+    Services::Install(nullptr, nullptr, nullptr);
+    EXPECT_EQ(Services::Network().reachability(), Reachability::ViaLocalArea);
+}
+
+TEST(ServiceSettings, TextSetsWhatItNamesAndKeepsTheRest) {
+    ServiceSettings base;
+    base.review = ReviewAnswer::LaunchFail;
+    ServiceSettings s = ServiceSettings::Parse(" update=Available, ,network=none,delay=1.5 ", base);
+    EXPECT_EQ(s.update, UpdateAnswer::Available);
+    EXPECT_EQ(s.network, Reachability::NotReachable);
+    EXPECT_FLOAT_EQ(s.delay, 1.5f);
+    EXPECT_EQ(s.review, ReviewAnswer::LaunchFail);
+    EXPECT_EQ(s.updateFlow, FlowAnswer::Cancel);
+    EXPECT_EQ(ServiceSettings::Parse(s.ToString()), s);
+    EXPECT_EQ(ServiceSettings::Parse(""), ServiceSettings{});
+}
+
+TEST(ServiceSettings, MistakesNameTheItemAndTheChoices) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"update=maybe", "update=none|available|fail"},
+        {"review", "key=value"},
+        {"colour=blue", "network"},
+        {"delay=soon", "seconds"},
+        {"delay=-1", "seconds"},
+        {"network=wifi,update=none", "network=none|carrier|lan"},
+    };
+    for (auto& [text, says] : cases) {
+        try {
+            ServiceSettings::Parse(text);
+            ADD_FAILURE() << text << " parsed";
+        } catch (const std::invalid_argument& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find(says), std::string::npos) << msg;
+            std::string item = std::string(text).substr(0, std::string(text).find(','));
+            EXPECT_NE(msg.find("'" + item + "'"), std::string::npos) << msg;
+        }
+    }
+}
+
+}  // namespace
