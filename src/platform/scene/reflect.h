@@ -59,7 +59,8 @@ struct InstanceContext {
     SceneObject* root = nullptr;  // the template instance's root ("@/...")
     SceneObject* self = nullptr;  // the object holding the component ("@...")
     std::string file;
-    // Path without the '@': "." self, "A/B" below self, "/A/B" below the root, ".." up.
+    // Path without the '@': "." self, "A/B" below self, ".." up, "/A/B" below the instance root or,
+    // when not there, the loaded scenes' root object A (scene files refer across their objects so).
     SceneObject* Resolve(const std::string& path) const;
 };
 
