@@ -7,7 +7,7 @@ PKGS=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libpugixml-dev
-  libspdlog-dev libfmt-dev uuid-dev
+  libspdlog-dev libfmt-dev uuid-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
 )

@@ -1,0 +1,273 @@
+#include "core/game_manager.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "core/config_manager.h"
+#include "core/game_hooks.h"
+#include "core/record_json.h"
+#include "platform/base/log.h"
+#include "platform/scene/reflect.h"
+#include "platform/storage/settings.h"
+#include "util/enum_text.h"
+
+namespace {
+std::optional<std::string>& StartupErrorSlot() {
+    static std::optional<std::string> error;
+    return error;
+}
+}  // namespace
+
+const std::optional<std::string>& GameManager::StartupError() { return StartupErrorSlot(); }
+
+void GameManager::Awake() {
+    if (!Instance) {
+        Instance = this;
+        DontDestroyOnLoad(gameObject());
+    } else {
+        Destroy(gameObject());
+    }
+    try {
+        ConfigManager::Instance().ReadAllConfigs();
+        StartupErrorSlot().reset();
+    } catch (const ConfigError& e) {
+        // Without its tables the game cannot start: say which one and where, and go no further.
+        StartupErrorSlot() = e.what();
+        Log::Errorf("the game cannot start: {}", e.what());
+        SetEnabled(false);
+    }
+}
+
+void GameManager::Start() {
+    if (Instance != this) return;
+    LoadGame();
+    PrepareMods();
+    ReSetUnlock();
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::PrepareMods() {
+    auto& hooks = GameHooks::Get();
+    for (const auto& [id, mod] : gamerData.AllMods) {
+        SetupUnitMod(mod.ModID, mod.DataSetupMod);
+        if (hooks.prepareTexture) hooks.prepareTexture("Icon" + mod.ModID, mod.IconRes);
+        // A mod whose setup did not parse has no body-part pictures to prepare.
+        auto setup = SetupDataCache.find(mod.ModID);
+        if (setup == SetupDataCache.end() || !hooks.prepareTexture) continue;
+        for (const auto& [_, part] : setup->second.bodyparts) hooks.prepareTexture(part.CodeName + mod.ModID, part.TextureRes);
+    }
+}
+
+// ---- the saved record ----
+
+void GameManager::LoadGame() {
+    if (loaded) return;
+    loaded = true;
+    if (StoredSettings::HasKey(RecordKey)) {
+        isNewUser = false;
+        std::string text = StoredSettings::GetString(RecordKey);
+        try {
+            gamerData = ::GamerData::FromJson(text);
+        } catch (const record_json::RecordError& e) {
+            RecoverRecord(text, e.what());
+        }
+    } else {
+        gamerData = ::GamerData::Create();
+        isNewUser = true;
+        SaveGame();
+    }
+    if (!StoredSettings::HasKey("DayPlay")) {
+        // First run: the daily reward is due at once.
+        SetDay(0, DateTimeToInt(DateTime::Now().AddDays(-1)));
+        SetRewarded(-1);
+    }
+}
+
+void GameManager::RecoverRecord(const std::string& unreadable, const std::string& why) {
+    DateTime t = DateTime::UtcNow();
+    std::string quarantine = fmt::format("{}{:04}{:02}{:02}{:02}{:02}{:02}{:03}", QuarantineKeyPrefix, t.year, t.month,
+                                         t.day, t.hour, t.minute, t.second, t.millisecond);
+    StoredSettings::SetString(quarantine, unreadable);
+    bool fromBackup = false;
+    std::string outcome = "there is no backup; started a new record";
+    if (StoredSettings::HasKey(BackupKey)) {
+        try {
+            gamerData = ::GamerData::FromJson(StoredSettings::GetString(BackupKey));
+            fromBackup = true;
+            outcome = "loaded the last good record instead";
+        } catch (const record_json::RecordError& e) {
+            outcome = fmt::format("the backup is not readable either ({}); started a new record", e.what());
+        }
+    }
+    if (fromBackup) backupWritten_ = true;  // the backup already holds the record now in use
+    else gamerData = ::GamerData::Create();
+    Log::Warningf("the saved record cannot be read ({}); kept its text under \"{}\"; {}", why, quarantine, outcome);
+    SaveGame();
+}
+
+void GameManager::SaveGame() {
+    gamerData.Repair();
+    std::string text = gamerData.ToJson();
+    if (!backupWritten_) {
+        StoredSettings::SetString(BackupKey, text);
+        backupWritten_ = true;
+    }
+    StoredSettings::SetString(RecordKey, text);
+}
+
+void GameManager::ClearAllSave() { StoredSettings::DeleteAll(); }
+
+void GameManager::SetupUnitMod(const std::string& modId, const std::string& obj) {
+    if (SetupDataCache.find(modId) != SetupDataCache.end()) return;
+    auto setup = DataSetupMod::Parse(obj);
+    if (setup) SetupDataCache[modId] = std::move(*setup);
+}
+
+// ---- custom units ----
+
+DataMod GameManager::CreateNewMod(TabType tabType, const std::string& CodeNameDefault) {
+    return gamerData.AddDataMods(tabType, CodeNameDefault, "");
+}
+
+void GameManager::SaveDataMod(const DataMod& dataMod) {
+    gamerData.AddOrCreateDataMod(dataMod);
+    SaveGame();
+}
+
+void GameManager::DeletedMod(const std::string& modId) {
+    gamerData.Deleted(modId);
+    SetupDataCache.erase(modId);
+    SaveGame();
+}
+
+void GameManager::SetEnableInGame(const std::string& id, bool enable) {
+    gamerData.SetEnableInGame(id, enable);
+    SaveGame();
+}
+
+// ---- library, packages and unlocks ----
+
+bool GameManager::IsUnlockItem(const std::string& CodeName) const {
+    auto has = [&](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), CodeName) != list.end();
+    };
+    return has(gamerData.UnlockItem) || has(gamerData.UnlockItemDaily);
+}
+
+void GameManager::ReSetUnlock() {
+    gamerData.UnlockItem.clear();
+    std::string today = DateTime::Today().ToString();
+    if (StoredSettings::GetString("Day", "now") != today) {
+        gamerData.UnlockItemDaily.clear();
+        SaveGame();
+        StoredSettings::SetString("Day", today);
+    }
+    SaveGame();
+}
+
+void GameManager::UpdateLibraryItem(const std::string& typeMod, const std::string& codename) {
+    gamerData.AddElement(typeMod, codename);
+}
+
+void GameManager::UpdateLibraryItems(const std::vector<DataItem>& configTimePackages) {
+    for (const DataItem& item : configTimePackages) gamerData.AddElement(item.Feature, item.CodeName);
+    SaveGame();
+}
+
+void GameManager::UpdateTimePackageRewardAds(const std::string& codename) {
+    auto& packages = gamerData.TimePackages();
+    auto it = packages.find(codename);
+    if (it == packages.end() || it->second.BundleState() == BundlState::Finish) return;
+    TimePackage& package = it->second;
+    package.CurrentReward += 1;
+    const auto& config = ConfigManager::Instance().timePackages;
+    auto cfg = config.find(codename);
+    if (cfg != config.end() && package.CurrentReward >= cfg->second.AdsReward) {
+        package.SetBundleState(BundlState::Complete);
+        if (auto& hook = GameHooks::Get().updateTimePackage) hook(codename, BundlState::Complete);
+    }
+    SaveGame();
+}
+
+void GameManager::ClaimPackage(const std::string& codeName) {
+    auto& packages = gamerData.TimePackages();
+    auto it = packages.find(codeName);
+    if (it == packages.end() || it->second.BundleState() != BundlState::Complete) return;
+    // Finished before the rewards are saved, so that the one save holds both and a package can
+    // never be claimed twice.
+    it->second.SetBundleState(BundlState::Finish);
+    const auto& config = ConfigManager::Instance().timePackages;
+    auto cfg = config.find(codeName);
+    UpdateLibraryItems(cfg == config.end() ? std::vector<DataItem>{} : cfg->second.ListRewards);
+    if (auto& hook = GameHooks::Get().updateTimePackage) hook(codeName, BundlState::Finish);
+}
+
+// ---- day counter and flags ----
+
+int GameManager::DateTimeToInt(const DateTime& dt) { return dt.year * 10000 + dt.month * 100 + dt.day; }
+
+void GameManager::SetDay(int i, int Time) {
+    StoredSettings::SetInt("DayPlay", i);
+    StoredSettings::SetInt("DaySave", Time);
+    StoredSettings::Save();
+}
+
+void GameManager::SetRewarded(int i) {
+    StoredSettings::SetInt("DayTake", i);
+    StoredSettings::Save();
+}
+
+int GameManager::GetDay() { return StoredSettings::GetInt("DayPlay", 0); }
+
+int GameManager::GetDaySave() { return StoredSettings::GetInt("DaySave", 0); }
+
+int GameManager::GetRewarded() { return StoredSettings::GetInt("DayTake", 0); }
+
+bool GameManager::IsNextDay(int NextTime) { return GetDaySave() < NextTime; }
+
+void GameManager::SaveKeyFinish(RawSaveGameKey rawSaveGameKey) {
+    StoredSettings::SetString(EnumName(rawSaveGameKey), "Done");
+    StoredSettings::Save();
+}
+
+bool GameManager::IsFinishTutorial(RawSaveGameKey rawSaveGameKey) { return StoredSettings::HasKey(EnumName(rawSaveGameKey)); }
+
+void GameManager::SaveKeyGoMap(const std::string& map) {
+    StoredSettings::SetString(map, "First");
+    StoredSettings::Save();
+}
+
+bool GameManager::IsFinishGoMap(const std::string& map) { return StoredSettings::HasKey(map); }
+
+void GameManager::UpTotalAdsInterstitial() {
+    StoredSettings::SetInt("TotalAdsInterstitial", StoredSettings::GetInt("TotalAdsInterstitial", 0) + 1);
+    StoredSettings::Save();
+}
+
+// ---- timers ----
+
+DataTimeLoading GameManager::SetTimeLoading(SceneObject* onwer, float rate) {
+    DataTimeLoading timer;
+    timer.Onwer = onwer;
+    // Bound to the owner, so the timer's callbacks die with it.
+    timer.tweenerCore = Tweens::Value(onwer, 0.f, rate, rate, [this](float v) { timerValue_ = v; });
+    timeloadings.push_back(timer);
+    return timer;
+}
+
+void GameManager::RemoveTween(SceneObject* onwer) {
+    for (auto& t : timeloadings)
+        if (t.Onwer.Get() == onwer) t.Kill();
+    std::erase_if(timeloadings, [onwer](const DataTimeLoading& t) { return t.Onwer.Get() == onwer; });
+}
+
+void GameManager::ClearTweenObj(SceneObject* Obj) {
+    if (Obj) Tweens::KillAll(true);
+    std::erase_if(timeloadings, [Obj](const DataTimeLoading& t) { return t.Onwer.Get() == Obj; });
+}
+
+REFLECT(GameManager, Component, FIELD(TotalTimePlay), FIELD(PopupNoInternet), METHOD(SaveGame), METHOD(ClearAllSave),
+        METHOD(ReSetUnlock))

@@ -1,0 +1,97 @@
+#pragma once
+// The game's process-lifetime controller: start-up (configuration, the saved record, mods, unlock
+// reset), the single entry point for changes of the saved record, the daily-reward day counter,
+// tutorial and first-visit flags, store update and review, connectivity and timer tweens.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/config_records.h"
+#include "core/data_time_loading.h"
+#include "core/gamer_data.h"
+#include "platform/base/datetime.h"
+#include "platform/scene/object.h"
+
+class GameManager : public Component {
+public:
+    // The first live instance; later ones remove their scene object.
+    static inline GameManager* Instance = nullptr;
+
+    ::GamerData gamerData;
+    // Parsed setups of the custom units, by mod id.
+    Dict<DataSetupMod> SetupDataCache;
+    // Seconds of play shown by the timed-package clock (authored).
+    float TotalTimePlay = 0;
+    bool IsNoInternet = false;
+    // Shown exactly while there is no network.
+    Ref<SceneObject> PopupNoInternet;
+    bool loaded = false;
+    bool isNewUser = false;
+
+    // The keys of the record, its backup and the texts that could not be read.
+    static constexpr const char* RecordKey = "GAMERDATA";
+    static constexpr const char* BackupKey = "GAMERDATA_BACKUP";
+    static constexpr const char* QuarantineKeyPrefix = "GAMERDATA_QUARANTINE_";
+
+    ::GamerData& GamerData() { return gamerData; }
+    const std::vector<DataTimeLoading>& Timeloadings() const { return timeloadings; }
+    // Why start-up stopped (a configuration table that is missing or malformed), if it did.
+    static const std::optional<std::string>& StartupError();
+
+    // Loads the saved record once per process: a record that cannot be read is kept aside, and the
+    // backup (or a new record) is loaded instead.
+    void LoadGame();
+    // Writes the record under "GAMERDATA"; the first save of a run also refreshes the backup.
+    void SaveGame();
+    void ClearAllSave();
+    // Caches the parsed setup text under the mod id, unless it parses to nothing or the id has one.
+    void SetupUnitMod(const std::string& modId, const std::string& obj);
+
+    DataMod CreateNewMod(TabType tabType, const std::string& CodeNameDefault);
+    void SaveDataMod(const DataMod& dataMod);
+    void DeletedMod(const std::string& modId);
+    void SetEnableInGame(const std::string& id, bool enable);
+
+    bool IsUnlockItem(const std::string& CodeName) const;
+    void ReSetUnlock();
+    void UpdateLibraryItem(const std::string& typeMod, const std::string& codename);
+    void UpdateLibraryItems(const std::vector<DataItem>& configTimePackages);
+    void UpdateTimePackageRewardAds(const std::string& codename);
+    void ClaimPackage(const std::string& codeName);
+
+    // The calendar date as yyyymmdd.
+    static int DateTimeToInt(const DateTime& dt);
+    static void SetDay(int i, int Time);
+    static void SetRewarded(int i);
+    static int GetDay();
+    static int GetDaySave();
+    static int GetRewarded();
+    static bool IsNextDay(int NextTime);
+
+    static void SaveKeyFinish(RawSaveGameKey rawSaveGameKey);
+    static bool IsFinishTutorial(RawSaveGameKey rawSaveGameKey);
+    static void SaveKeyGoMap(const std::string& map);
+    static bool IsFinishGoMap(const std::string& map);
+    static void UpTotalAdsInterstitial();
+
+    // A timer whose tween runs a value from 0 to `rate` over `rate` seconds, recorded under `onwer`;
+    // the caller adds its callbacks and loops to the returned tween.
+    DataTimeLoading SetTimeLoading(SceneObject* onwer, float rate);
+    // Stops (without completing) and forgets every timer of the owner.
+    void RemoveTween(SceneObject* onwer);
+    // With an object: completes every running tween, then forgets the object's timers. Without
+    // one: forgets only the timers whose owner is gone.
+    void ClearTweenObj(SceneObject* Obj);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void RecoverRecord(const std::string& unreadable, const std::string& why);
+    void PrepareMods();
+    std::vector<DataTimeLoading> timeloadings;
+    float timerValue_ = 0;
+    bool backupWritten_ = false;
+};
