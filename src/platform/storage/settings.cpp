@@ -25,17 +25,18 @@ struct Connection {
     sqlite3* db = nullptr;
     std::string path;  // empty while in memory
     sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* has = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* clear = nullptr;
     sqlite3_stmt* all = nullptr;
 
     void Close() {
-        for (sqlite3_stmt* s : {get, put, del, clear, all}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {get, has, put, del, clear, all}) sqlite3_finalize(s);
         sqlite3_close_v2(db);
         db = nullptr;
         path.clear();
-        get = put = del = clear = all = nullptr;
+        get = has = put = del = clear = all = nullptr;
     }
     ~Connection() { Close(); }
 };
@@ -66,6 +67,8 @@ Opened Connect(const std::string& file, Connection& c, std::string& why) {
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&c.get, "SELECT value FROM settings WHERE key = ?1"},
+        // Asks for no value, so a large one is not read just to see that it is there.
+        {&c.has, "SELECT 1 FROM settings WHERE key = ?1"},
         {&c.put, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)"},
         {&c.del, "DELETE FROM settings WHERE key = ?1"},
         {&c.clear, "DELETE FROM settings"},
@@ -224,7 +227,15 @@ float StoredSettings::GetFloat(const std::string& key, float def) {
     return def;
 }
 
-bool StoredSettings::HasKey(const std::string& key) { return Read(key).has_value(); }
+bool StoredSettings::HasKey(const std::string& key) {
+    Use u{Db().has};
+    if (!u.s) return false;
+    BindKey(u.s, key);
+    int rc = sqlite3_step(u.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Log::Errorf("stored settings: cannot read \"{}\": {}", key, sqlite3_errmsg(Db().db));
+    return rc == SQLITE_ROW;
+}
 
 void StoredSettings::DeleteKey(const std::string& key) { Run(Db().del, &key, nullptr); }
 
