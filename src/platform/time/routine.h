@@ -116,6 +116,8 @@ routine_detail::WaitAwaiter Wait(float seconds);
 routine_detail::WaitAwaiter WaitRealtime(float seconds);
 routine_detail::WaitAwaiter NextFrame();
 routine_detail::WaitAwaiter EndOfFrame();
+// GCC 12 destroys a lambda written inside a co_await twice: capture by reference
+// (co_await Until([&r] { return r->isDone; })) or name the wait first (auto w = Until(...); co_await w;).
 routine_detail::WaitAwaiter Until(std::function<bool()> pred);
 
 namespace Routines {
