@@ -278,7 +278,10 @@ int touchCount() { return int(S().touches.size()); }
 
 Touch GetTouch(int index) {
     const auto& t = S().touches;
-    return index >= 0 && size_t(index) < t.size() ? t[size_t(index)] : Touch{};
+    if (index >= 0 && size_t(index) < t.size()) return t[size_t(index)];
+    Touch none;
+    none.phase = TouchPhase::Canceled;
+    return none;
 }
 
 bool GetMouseButton(int button) {

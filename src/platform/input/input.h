@@ -37,7 +37,7 @@ namespace Input {
 // Adds the input system to the engine loop (idempotent; feeding calls it too). The runner calls it
 // before adding other systems, so input comes first in a frame.
 void Install();
-// Forgets every touch, key, queued event and script (tests start from here).
+// Forgets every touch, key, queued event and script; the screen size stays (tests start here).
 void Reset();
 void HandleEvent(const SDL_Event& e);
 // Size of the drawing surface, to place fingers (SDL reports them as fractions of it). Until set,
@@ -45,7 +45,7 @@ void HandleEvent(const SDL_Event& e);
 void SetScreenSize(int width, int height);
 
 int touchCount();
-// The i-th touch in order of beginning; a default Touch when there is none.
+// The i-th touch in order of beginning; a Canceled touch at (0, 0) when there is none.
 Touch GetTouch(int index);
 
 // Buttons: 0 left, 1 right, 2 middle. The left button is the mouse's touch.

@@ -106,7 +106,6 @@ void Script::Wait(float seconds) {
 
 void Script::Clear() { Queue().clear(); }
 bool Script::Idle() { return Queue().empty(); }
-size_t Script::Pending() { return Queue().size(); }
 
 void Script::Advance(float dt) {
     auto& q = Queue();

@@ -10,7 +10,6 @@
 //
 // Time runs on the frame's unscaled step. An action starts in the frame after the previous one
 // sent its last event; a wait sends nothing, so what follows it starts in the frame the wait ends.
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,7 +36,6 @@ public:
     static void Clear();
     // Nothing running or queued.
     static bool Idle();
-    static size_t Pending();
     // One frame of `dt` seconds (the input system calls it before reading the queue).
     static void Advance(float dt);
 };

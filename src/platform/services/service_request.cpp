@@ -47,7 +47,6 @@ void Later(float delay, std::function<void()> fn) {
     Queue().push_back({delay, std::move(fn)});
 }
 
-size_t PendingAnswers() { return Queue().size(); }
 void DropPendingAnswers() { Queue().clear(); }
 
 }  // namespace Services

@@ -1,8 +1,8 @@
 #pragma once
 // Answers of outside services. A request returns at once; its answer arrives later on the main
 // thread, at the start of a frame (never inside the call that asked), sets `result` and `isDone`
-// and calls `completed`. Routines wait with co_await Until([r] { return r->isDone; }).
-#include <cstddef>
+// and calls `completed`. Routines wait with co_await Until([&r] { return r->isDone; }) (by reference:
+// see Until in time/routine.h).
 #include <functional>
 #include <memory>
 
@@ -18,7 +18,6 @@ namespace Services {
 // Runs `fn` at the start of the first frame at least `delay` unscaled seconds from now, and never in
 // the current frame.
 void Later(float delay, std::function<void()> fn);
-size_t PendingAnswers();
 // Forgets answers not yet delivered (tests start from here).
 void DropPendingAnswers();
 

@@ -164,6 +164,7 @@ TEST_F(InputTest, TheLeftMouseButtonIsOneTouch) {
     EXPECT_FALSE(Input::GetMouseButton(0));
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);  // no touch: nothing to act on
     EXPECT_EQ(Input::mousePosition(), Vector2(15, 18));
 }
 

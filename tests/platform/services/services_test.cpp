@@ -138,11 +138,11 @@ public:
     std::vector<std::string> log;
     Routine Ask() {
         auto flow = Services::Review().RequestReviewFlow();
-        co_await Until([flow] { return flow->isDone; });
+        co_await Until([&flow] { return flow->isDone; });
         log.push_back(flow->result.ok ? "flow" : "no flow");
         if (!flow->result.ok) co_return;
         auto launch = Services::Review().LaunchReviewFlow(flow->result);
-        co_await Until([launch] { return launch->isDone; });
+        co_await Until([&launch] { return launch->isDone; });
         log.push_back(launch->result.ok ? "shown" : "not shown");
     }
 };
