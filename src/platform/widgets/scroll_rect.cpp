@@ -111,7 +111,8 @@ void ScrollRect::SetNormalizedAlong(int axis, float value) {
 
 void ScrollRect::OnBeginDrag(const PointerEvent& e) {
     RectTransform* v = View();
-    if (!isActiveAndEnabled() || !v || !content || !v->ScreenToLocal(e.position, pointerStart_)) return;
+    // From where the finger went down, so the content stays under it past the drag threshold.
+    if (!isActiveAndEnabled() || !v || !content || !v->ScreenToLocal(e.pressPosition, pointerStart_)) return;
     contentStart_ = content->anchoredPosition;
     dragging_ = true;
 }
