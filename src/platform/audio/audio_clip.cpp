@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/assets/json_asset.h"
 #include "platform/assets/resources.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
@@ -35,14 +36,7 @@ std::vector<int16_t> StereoFromMono(const std::vector<float>& mono) {
 }
 
 std::shared_ptr<AudioClip> LoadRecipe(const std::string& path) {
-    auto text = Resources::ReadText(path);
-    if (!text) throw LoadError(path, "", "a readable file");
-    Json j;
-    try {
-        j = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(path, "", std::string("valid JSON: ") + e.what());
-    }
+    Json j = LoadJsonAsset(path);
     SynthTone tone = Synth::ParseRecipe(j, path);
     return std::make_shared<AudioClip>(Stem(path), path, StereoFromMono(Synth::Render(tone, AudioClip::kRate)));
 }
@@ -97,10 +91,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& nameOrPath) {
         throw LoadError(nameOrPath, "", e.what());
     }
     if (path.empty()) throw LoadError(nameOrPath, "", "a sound file (searched Sounds/ for .json, .wav, .ogg)");
+    // By the file itself, so a test's own resource folder never gets another folder's clip.
+    std::string key = Resources::Resolve(path).string();
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto clip = std::filesystem::path(path).extension() == ".json" ? LoadRecipe(path) : LoadFile(path);
-    cache[path] = clip;
+    cache[key] = clip;
     return clip;
 }
 

@@ -149,7 +149,6 @@ TEST(Synth, BadRecipesFailWithFileAndPointer) {
             EXPECT_EQ(e.pointer(), c.pointer);
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
-        AudioClip::ClearCache();
     }
 }
 
