@@ -1,6 +1,6 @@
 #include "platform/assets/project_settings.h"
 
-#include "platform/assets/resources.h"
+#include "platform/assets/json_asset.h"
 #include "platform/scene/layers.h"
 
 namespace {
@@ -13,14 +13,8 @@ ProjectSettingsInfo& Info() {
 namespace ProjectSettings {
 ProjectSettingsInfo Load() {
     const std::string path = "ProjectSettings.json";
-    auto text = Resources::ReadText(path);
-    if (!text) throw LoadError(path, "", "the project settings file at the resource root");
     ProjectSettingsInfo info;
-    try {
-        info.raw = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(path, "", std::string("valid JSON: ") + e.what());
-    }
+    info.raw = LoadJsonAsset(path);
     if (!info.raw.is_object()) throw LoadError(path, "", "an object");
     auto s = info.raw.find("startScene");
     if (s != info.raw.end() && !s->is_string()) throw LoadError(path, "/startScene", "a scene name");

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/assets/json_asset.h"
 #include "platform/assets/resources.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/world.h"
@@ -265,14 +266,7 @@ Json Template::LoadMerged(const std::string& nameOrPath) {
     std::string path = ResolvePath(nameOrPath);
     auto& mc = MergedCache();
     if (auto it = mc.find(path); it != mc.end()) return it->second;
-    auto text = Resources::ReadText(path);
-    if (!text) throw LoadError(path, "", "a readable file");
-    Json j;
-    try {
-        j = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(path, "", std::string("valid JSON: ") + e.what());
-    }
+    Json j = LoadJsonAsset(path);
     Annotate(j, path, "");
     mc[path] = Json();  // guards against a base that names itself
     Json merged = Expand(j, 0);
@@ -340,13 +334,7 @@ void Build(const std::string& sceneName) {
     static std::unordered_map<std::string, std::vector<std::shared_ptr<Template>>> compiled;
     auto it = compiled.find(path);
     if (it == compiled.end()) {
-        auto text = Resources::ReadText(path);
-        Json j;
-        try {
-            j = Json::parse(*text);
-        } catch (const Json::parse_error& e) {
-            throw LoadError(path, "", std::string("valid JSON: ") + e.what());
-        }
+        Json j = LoadJsonAsset(path);
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
             throw LoadError(path, "", "{\"objects\": [...]}");
         std::vector<std::shared_ptr<Template>> roots;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/assets/json_asset.h"
 #include "platform/assets/resources.h"
 #include "platform/base/log.h"
 #include "platform/time/time.h"
@@ -36,22 +37,12 @@ std::string ResolveFile(const std::string& nameOrPath, const char* what) {
     return p;
 }
 
-Json ReadJson(const std::string& path) {
-    auto text = Resources::ReadText(path);
-    if (!text) throw LoadError(path, "", "a readable file");
-    try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(path, "", std::string("valid JSON: ") + e.what());
-    }
-}
-
 template <typename T, typename Build>
 std::shared_ptr<const T> Cached(std::unordered_map<std::string, std::shared_ptr<const T>>& cache,
                                 const std::string& nameOrPath, const char* what, Build build) {
     std::string path = ResolveFile(nameOrPath, what);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto made = build(ReadJson(path), path);
+    auto made = build(LoadJsonAsset(path), path);
     cache[path] = made;
     return made;
 }
