@@ -17,6 +17,12 @@ static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
+// The software rasteriser multiplies a texel coordinate by twice the doubled triangle area in
+// 32-bit integers; keep that product well inside the range.
+constexpr double SoftwareAreaLimit = 1u << 30;
+
+uint8_t LerpByte(uint8_t a, uint8_t b, float t) { return uint8_t(float(a) + (float(b) - float(a)) * t + 0.5f); }
+
 struct Batch {
     SDL_Texture* texture = nullptr;
     std::vector<SDL_Vertex> vertices;
@@ -42,6 +48,76 @@ std::array<Vector2, 4> RectCorners(Rect r) {
     return {{{r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}, {r.x, r.y}}};
 }
 
+// A picture quad as one blit: its destination, turn (clockwise degrees) and mirroring. False when the
+// corners are not a rectangle.
+bool AsBlit(const std::array<Vector2, 4>& c, SDL_FRect& dst, double& angle, int& flip) {
+    Vector2 ex = c[1] - c[0], ey = c[3] - c[0];
+    float w = ex.Magnitude(), h = ey.Magnitude();
+    if (w < 1e-4f || h < 1e-4f) return false;
+    if ((c[2] - (c[1] + ey)).SqrMagnitude() > 1e-4f * (w * w + h * h)) return false;
+    if (std::fabs(Vector2::Dot(ex, ey)) > 1e-4f * w * h) return false;
+    // The picture's up is a quarter turn anticlockwise from its right on a y-down screen; the
+    // other way round it is mirrored top to bottom.
+    flip = ex.x * ey.y - ex.y * ey.x > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    angle = std::atan2(ex.y, ex.x) * Mathf::Rad2Deg;
+    // Half turns are flips both ways, which blit without the slow turning path.
+    if (std::fabs(std::fabs(angle) - 180.0) < 1e-3) {
+        angle = 0;
+        flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+    } else if (std::fabs(angle) < 1e-3) {
+        angle = 0;
+    }
+    Vector2 mid = (c[0] + c[2]) * 0.5f;
+    dst = {mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
+    return true;
+}
+
+void Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vector2, 4>& corners, Color32 c) {
+    SDL_FRect dst;
+    double angle;
+    int flip;
+    if (!AsBlit(corners, dst, angle, flip)) {
+        Draw::Geometry(texture, Draw::QuadVertices(corners, uv, c), Draw::QuadIndices);
+        return;
+    }
+    float tw = float(texture->width()), th = float(texture->height());
+    SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround((1.0f - uv.yMax()) * th)), 0, 0};
+    src.w = int(std::lround(uv.xMax() * tw)) - src.x;
+    src.h = int(std::lround((1.0f - uv.y) * th)) - src.y;
+    if (src.w <= 0 || src.h <= 0) return;
+    Draw::Flush();
+    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(native, c.a);
+    SDL_RenderCopyExF(Renderer::Get().sdl(), native, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    B().sent++;
+}
+
+double DoubledArea(const Vertex& a, const Vertex& b, const Vertex& c) {
+    Vector2 ab = b.position - a.position, ac = c.position - a.position;
+    return std::fabs(double(ab.x) * ac.y - double(ab.y) * ac.x);
+}
+
+// The same from either end, so neighbours split at one point and leave no crack between them.
+Vertex Midpoint(const Vertex& a, const Vertex& b) {
+    auto avg = [](uint8_t x, uint8_t y) { return uint8_t((unsigned(x) + unsigned(y) + 1) / 2); };
+    return {(a.position + b.position) * 0.5f,
+            {avg(a.color.r, b.color.r), avg(a.color.g, b.color.g), avg(a.color.b, b.color.b), avg(a.color.a, b.color.a)},
+            (a.uv + b.uv) * 0.5f};
+}
+
+// Appends a triangle cut into 4^depth by its edge midpoints.
+void AppendSplit(const Vertex& a, const Vertex& b, const Vertex& c, int depth, std::vector<SDL_Vertex>& out) {
+    if (depth == 0) {
+        for (const Vertex* v : {&a, &b, &c}) out.push_back(*reinterpret_cast<const SDL_Vertex*>(v));
+        return;
+    }
+    Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    AppendSplit(a, ab, ca, depth - 1, out);
+    AppendSplit(ab, b, bc, depth - 1, out);
+    AppendSplit(ca, bc, c, depth - 1, out);
+    AppendSplit(ab, bc, ca, depth - 1, out);
+}
+
 void Fan(std::span<const Vector2> points, Color color, bool fan) {
     if (points.size() < 3) return;
     Color32 c(color);
@@ -58,6 +134,13 @@ void Fan(std::span<const Vector2> points, Color color, bool fan) {
 }
 }  // namespace
 
+Vertex LerpVertex(const Vertex& a, const Vertex& b, float t) {
+    return {Vector2::LerpUnclamped(a.position, b.position, t),
+            {LerpByte(a.color.r, b.color.r, t), LerpByte(a.color.g, b.color.g, t), LerpByte(a.color.b, b.color.b, t),
+             LerpByte(a.color.a, b.color.a, t)},
+            Vector2::LerpUnclamped(a.uv, b.uv, t)};
+}
+
 namespace Draw {
 void Geometry(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     Renderer& r = Renderer::Get();
@@ -68,6 +151,25 @@ void Geometry(Texture* texture, std::span<const Vertex> vertices, std::span<cons
     if (native != b.texture) {
         Flush();
         b.texture = native;
+    }
+    if (native && r.software()) {
+        // The rasteriser works in half pixels, so its doubled area is four times ours. One depth of
+        // splitting for the whole call keeps shared edges shared.
+        double texels = double(std::max(texture->width(), texture->height())), worst = 0;
+        for (size_t t = 0; t + 2 < indices.size(); t += 3)
+            worst = std::max(worst, DoubledArea(vertices[size_t(indices[t])], vertices[size_t(indices[t + 1])],
+                                                vertices[size_t(indices[t + 2])]) * 4 * texels);
+        int depth = 0;
+        for (double a = worst; a >= SoftwareAreaLimit && depth < 8; a /= 4) depth++;
+        if (depth > 0) {
+            for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+                size_t first = b.vertices.size();
+                AppendSplit(vertices[size_t(indices[t])], vertices[size_t(indices[t + 1])],
+                            vertices[size_t(indices[t + 2])], depth, b.vertices);
+                for (size_t i = first; i < b.vertices.size(); i++) b.indices.push_back(int(i));
+            }
+            return;
+        }
     }
     int base = int(b.vertices.size());
     const auto* sv = reinterpret_cast<const SDL_Vertex*>(vertices.data());
@@ -83,7 +185,10 @@ std::array<Vertex, 4> QuadVertices(const std::array<Vector2, 4>& corners, Rect u
 }
 
 void Quad(Texture* texture, Rect uv, const std::array<Vector2, 4>& corners, Color color) {
-    Geometry(texture, QuadVertices(corners, uv, Color32(color)), QuadIndices);
+    Color32 c(color);
+    SDL_Texture* native = texture && Renderer::Get().software() ? texture->Native() : nullptr;
+    if (native) Blit(texture, native, uv, corners, c);
+    else Geometry(texture, QuadVertices(corners, uv, c), QuadIndices);
 }
 
 void Quad(const Camera& camera, Texture* texture, Rect uv, const std::array<Vector2, 4>& corners, Color color) {

@@ -25,6 +25,8 @@ struct Vertex {
     Color32 color;
     Vector2 uv;
 };
+// Position, colour and uv blended between two vertices.
+Vertex LerpVertex(const Vertex& a, const Vertex& b, float t);
 
 namespace Draw {
 // The corners of a picture as vertices (bottom-left, bottom-right, top-right, top-left), uv as in
@@ -32,10 +34,12 @@ namespace Draw {
 std::array<Vertex, 4> QuadVertices(const std::array<Vector2, 4>& corners, Rect uv, Color32 color);
 inline constexpr std::array<int, 6> QuadIndices{0, 1, 2, 0, 2, 3};
 
-// Triangles given by indices into vertices; a null texture fills with the vertex colours.
+// Triangles given by indices into vertices; a null texture fills with the vertex colours. On a
+// software target, textured triangles too large for its fixed-point rasteriser are split first.
 void Geometry(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 // A picture on four corners, in the order bottom-left, bottom-right, top-right, top-left of the
-// picture; uv is the part of the texture to show as fractions, v up (Sprite::uvRect).
+// picture; uv is the part of the texture to show as fractions, v up (Sprite::uvRect). On a software
+// target a rectangle (turned, mirrored or not) goes out as one blit, exact to the texel.
 void Quad(Texture* texture, Rect uv, const std::array<Vector2, 4>& corners, Color color);
 // The same with corners in world units, placed through a camera.
 void Quad(const Camera& camera, Texture* texture, Rect uv, const std::array<Vector2, 4>& corners, Color color);
@@ -59,6 +63,6 @@ Rect CurrentClip();
 void Flush();
 // Drops pending geometry and clip rectangles (a new frame or a new target).
 void Reset();
-// Batches sent to the target since the last Reset.
+// Calls sent to the target since the last Reset (triangle batches and blits).
 int BatchCount();
 }  // namespace Draw

@@ -10,15 +10,6 @@ float Winding(std::span<const Vector2> s) {
     return area >= 0 ? 1.0f : -1.0f;
 }
 
-uint8_t LerpByte(uint8_t a, uint8_t b, float t) { return uint8_t(float(a) + (float(b) - float(a)) * t + 0.5f); }
-
-Vertex LerpVertex(const Vertex& a, const Vertex& b, float t) {
-    return {Vector2::LerpUnclamped(a.position, b.position, t),
-            {LerpByte(a.color.r, b.color.r, t), LerpByte(a.color.g, b.color.g, t), LerpByte(a.color.b, b.color.b, t),
-             LerpByte(a.color.a, b.color.a, t)},
-            Vector2::LerpUnclamped(a.uv, b.uv, t)};
-}
-
 // Keeps the side of the line a->b where side * cross(b - a, p - a) >= 0.
 ClipPolygon ClipHalfPlane(const ClipPolygon& poly, Vector2 a, Vector2 b, float side) {
     ClipPolygon out;
@@ -29,7 +20,12 @@ ClipPolygon ClipHalfPlane(const ClipPolygon& poly, Vector2 a, Vector2 b, float s
         const Vertex& q = poly[(i + 1) % poly.size()];
         float dp = dist(p), dq = dist(q);
         if (dp >= 0) out.push_back(p);
-        if ((dp >= 0) != (dq >= 0)) out.push_back(LerpVertex(p, q, dp / (dp - dq)));
+        if ((dp >= 0) != (dq >= 0)) {
+            // From the same end whichever polygon asks, so two polygons sharing this edge get the
+            // very same point and no crack opens between them.
+            bool pFirst = p.position.x < q.position.x || (p.position.x == q.position.x && p.position.y < q.position.y);
+            out.push_back(pFirst ? LerpVertex(p, q, dp / (dp - dq)) : LerpVertex(q, p, dq / (dq - dp)));
+        }
     }
     if (out.size() < 3) out.clear();
     return out;

@@ -83,5 +83,7 @@ void RenderContext::SubmitQuad(const RenderComponent& r, Texture* texture, const
                                Rect uv, Color32 color) {
     std::array<Vector2, 4> corners{toScreen.Apply({local.x, local.y}), toScreen.Apply({local.xMax(), local.y}),
                                    toScreen.Apply({local.xMax(), local.yMax()}), toScreen.Apply({local.x, local.yMax()})};
-    Submit(r, texture, Draw::QuadVertices(corners, uv, color), Draw::QuadIndices);
+    auto v = Draw::QuadVertices(corners, uv, color);
+    if (r.maskInteraction != SpriteMaskInteraction::None) return SubmitMasked(r, texture, v, Draw::QuadIndices);
+    if (!OffScreen(v)) Draw::Quad(texture, uv, corners, color);
 }

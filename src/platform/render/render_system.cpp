@@ -69,6 +69,5 @@ void RenderSystem::RenderFrame() {
     std::vector<Overlay> overlays = overlays_;
     for (auto& o : overlays) o.draw();
     Draw::Flush();
-    Draw::Reset();
     target.Present();
 }

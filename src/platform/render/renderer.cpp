@@ -42,6 +42,8 @@ bool Renderer::Init(const RenderTargetDesc& desc) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(r.sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    r.software_ = SDL_GetRendererInfo(r.sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r.width_ = desc.width;
     r.height_ = desc.height;
     r.RefreshSize();
@@ -59,6 +61,7 @@ void Renderer::Close() {
     surface_ = nullptr;
     window_ = nullptr;
     ownsVideo_ = false;
+    software_ = false;
     // Textures of the closed target are gone with it; the next target is a new generation.
     generation_++;
 }

@@ -34,6 +34,9 @@ public:
 
     bool ready() const { return sdl_ != nullptr; }
     bool headless() const { return surface_ != nullptr; }
+    // Drawing on the CPU (headless, or a window without a GPU): pictures go out as blits, which
+    // place texels exactly, rather than as triangles.
+    bool software() const { return software_; }
     // Size of the target in pixels; before Init, the default size of a target, so camera maths
     // works in logic tests that draw nothing.
     int width() const { return width_; }
@@ -62,4 +65,5 @@ private:
     int height_ = RenderTargetDesc{}.height;
     uint64_t generation_ = 0;
     bool ownsVideo_ = false;
+    bool software_ = false;
 };

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <fmt/format.h>
-
 #include "platform/assets/resources.h"
 #include "platform/base/text.h"
 #include "platform/base/xml.h"
@@ -84,8 +82,7 @@ bool SurfaceToImage(SDL_Surface* surface, Image& out) {
     return true;
 }
 
-// Draws the SVG at `scale` pixels per SVG unit. The scale goes into the document's own width and
-// height, over its viewBox, so gradients and strokes scale with the shapes.
+// Draws the SVG at `scale` pixels per SVG unit.
 bool RasteriseSvg(const std::string& text, float scale, Image& out, float& unitsWide, float& unitsHigh,
                   std::string* error) {
     pugi::xml_document doc;
@@ -95,14 +92,9 @@ bool RasteriseSvg(const std::string& text, float scale, Image& out, float& units
     if (!svg) return Fail(error, "not an SVG: no <svg> element");
     if (!SvgSize(svg, unitsWide, unitsHigh, error)) return false;
     int w = std::max(1, int(std::ceil(unitsWide * scale))), h = std::max(1, int(std::ceil(unitsHigh * scale)));
-    if (!svg.attribute("viewBox"))
-        svg.append_attribute("viewBox") = fmt::format("0 0 {} {}", unitsWide, unitsHigh).c_str();
-    (svg.attribute("width") ? svg.attribute("width") : svg.append_attribute("width")) = w;
-    (svg.attribute("height") ? svg.attribute("height") : svg.append_attribute("height")) = h;
-    std::string scaled = XmlToText(doc);
-    SDL_RWops* rw = SDL_RWFromConstMem(scaled.data(), int(scaled.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
     if (!rw) return Fail(error, SDL_GetError());
-    SDL_Surface* surface = IMG_LoadSVG_RW(rw);
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     if (!surface) return Fail(error, std::string("cannot draw the SVG: ") + IMG_GetError());
     bool ok = SurfaceToImage(surface, out);

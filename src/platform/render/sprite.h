@@ -8,6 +8,8 @@
 //   {"pivot": [0.5, 0], "pixelsPerUnit": 100, "border": [8, 8, 8, 8], "filter": "point",
 //    "wrap": "repeat", "svgScale": 4}
 // For an SVG, pixelsPerUnit counts SVG units per world unit; for a PNG, pixels per world unit.
+// SVG gradients in the default bounding-box units want percentages (y2="100%"): the rasteriser
+// reads plain fractions there as user units.
 // Fields of type SpritePtr read "sprite:Name" (searched under Sprites/, or a path below it).
 #include <map>
 #include <memory>
