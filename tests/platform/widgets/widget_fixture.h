@@ -7,6 +7,7 @@
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/event_system.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/widget_system.h"
 
 class WidgetTest : public ::testing::Test {
 protected:
@@ -14,12 +15,15 @@ protected:
         Engine::Get().Reset();
         EventSystem::Reset();
         Screen(1920, 1080);
+        // Frames lay the canvases out and draw them.
+        WidgetSystem::Install();
     }
     void TearDown() override {
         EventSystem::Reset();
         Engine::Get().Reset();
     }
 
+public:
     static void Screen(int w, int h) { ASSERT_TRUE(Renderer::Init({.headless = true, .width = w, .height = h})); }
 
     // A root canvas scaled from 1920 x 1080, matched on its height.
