@@ -1,0 +1,242 @@
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_sink.h"
+
+void Collider::Reflect(reflect::TypeBuilder<Collider>& b) {
+    b.Field("offset", &Collider::offset_);
+    b.Field("isTrigger", &Collider::isTrigger_);
+    b.Field("friction", &Collider::friction_);
+    b.Field("bounciness", &Collider::bounciness_);
+    b.Field("density", &Collider::density_);
+    b.Method("SetTrigger", &Collider::SetTrigger);
+}
+REFLECT(Collider, Component, Collider::Reflect(reflect_b))
+
+Collider::~Collider() {
+    DestroyFixtures();
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.RemoveCollider(this);
+    w.ForgetIgnored(this);
+}
+
+void Collider::OnEnable() { Rebuild(); }
+
+void Collider::OnDisable() {
+    DestroyFixtures();
+    PhysicsWorld::Get().RemoveCollider(this);
+}
+
+void Collider::OnDestroy() { PhysicsWorld::Get().ForgetIgnored(this); }
+
+RigidBody* Collider::FindBody() const {
+    for (const Transform* t = transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject()->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && !rb->dying_) return rb;
+    return nullptr;
+}
+
+Affine2 Collider::ObjectToBody(const RigidBody* rb) const {
+    return BodyFrame(rb ? rb->transform() : transform()).Inverse() * transform()->LocalToWorld();
+}
+
+void Collider::Rebuild() {
+    if (rebuilding_) return;
+    rebuilding_ = true;
+    DestroyFixtures();
+    PhysicsWorld& w = PhysicsWorld::Get();
+    if (!isActiveAndEnabled()) {
+        rebuilding_ = false;
+        return;
+    }
+    RigidBody* rb = FindBody();
+    b2Body* target = nullptr;
+    if (rb) {
+        target = rb->EnsureBody();
+        body_ = rb;
+        rb->Attach(this);
+    } else {
+        b2BodyDef d;
+        Vector3 p = transform()->position();
+        d.position = ToB2(Vector2(p));
+        d.angle = transform()->rotation() * Mathf::Deg2Rad;
+        static_ = w.world().CreateBody(&d);
+        target = static_;
+    }
+    toBody_ = ObjectToBody(rb);
+    ShapeSink sink;
+    BuildShapes(toBody_, sink);
+    b2FixtureDef fd;
+    fd.density = density_ * sink.densityScale;
+    fd.friction = friction_;
+    fd.restitution = bounciness_;
+    fd.isSensor = isTrigger_;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    for (const b2PolygonShape& s : sink.polygons) {
+        fd.shape = &s;
+        fixtures_.push_back(target->CreateFixture(&fd));
+    }
+    for (const b2CircleShape& s : sink.circles) {
+        fd.shape = &s;
+        fixtures_.push_back(target->CreateFixture(&fd));
+    }
+    layer_ = gameObject()->layer();
+    syncedVersion_ = transform()->poseVersion();
+    w.AddCollider(this);
+    if (rb) rb->ApplyMass();
+    rebuilding_ = false;
+}
+
+void Collider::DestroyFixtures() {
+    b2Body* b = static_ ? static_ : (body_ ? body_->body_ : nullptr);
+    if (b)
+        for (b2Fixture* f : fixtures_) b->DestroyFixture(f);
+    fixtures_.clear();
+    if (static_) {
+        PhysicsWorld::Get().world().DestroyBody(static_);
+        static_ = nullptr;
+    }
+    if (RigidBody* old = body_) {
+        body_ = nullptr;
+        old->Detach(this);
+        old->ApplyMass();
+    }
+}
+
+void Collider::Resync() {
+    const SceneObject* o = gameObject();
+    if (o->layer() != layer_) {
+        layer_ = o->layer();
+        for (b2Fixture* f : fixtures_) f->Refilter();
+    }
+    uint64_t v = o->transform()->poseVersion();
+    if (v == syncedVersion_) return;
+    // A move may be a reparenting (another body above now) or a change of scale or offset
+    // relative to the body; anything else only moves a static collider's own body.
+    RigidBody* rb = FindBody();
+    if (rb != body_ || !SameMap(ObjectToBody(rb), toBody_)) {
+        Rebuild();
+        return;
+    }
+    if (static_) {
+        Vector3 p = transform()->position();
+        static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
+    }
+    syncedVersion_ = v;
+}
+
+void Collider::ShapeChanged() {
+    if (slot_ >= 0) Rebuild();
+}
+
+void Collider::ApplyMaterial() {
+    for (b2Fixture* f : fixtures_) {
+        f->SetFriction(friction_);
+        f->SetRestitution(bounciness_);
+    }
+    if (fixtures_.empty()) return;
+    // Touching contacts mixed the old values when they began.
+    for (b2ContactEdge* e = fixtures_[0]->GetBody()->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (ColliderOf(c->GetFixtureA()) == this || ColliderOf(c->GetFixtureB()) == this) {
+            c->ResetFriction();
+            c->ResetRestitution();
+        }
+    }
+}
+
+void Collider::SetOffset(Vector2 o) {
+    offset_ = o;
+    ShapeChanged();
+}
+
+void Collider::SetTrigger(bool on) {
+    if (isTrigger_ == on) return;
+    isTrigger_ = on;
+    ShapeChanged();
+}
+
+void Collider::SetFriction(float f) {
+    friction_ = f;
+    ApplyMaterial();
+}
+
+void Collider::SetBounciness(float b) {
+    bounciness_ = b;
+    ApplyMaterial();
+}
+
+void Collider::SetDensity(float d) {
+    density_ = d;
+    ShapeChanged();
+}
+
+// ---- geometry ----
+
+Bounds Collider::bounds() const {
+    Vector3 at = transform()->position();
+    if (fixtures_.empty()) return {at, {}};
+    float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    auto grow = [&](b2Vec2 p, float r) {
+        lo[0] = std::min(lo[0], p.x - r), lo[1] = std::min(lo[1], p.y - r);
+        hi[0] = std::max(hi[0], p.x + r), hi[1] = std::max(hi[1], p.y + r);
+    };
+    for (const b2Fixture* f : fixtures_) {
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        const b2Shape* s = f->GetShape();
+        if (s->GetType() == b2Shape::e_circle) {
+            auto* c = static_cast<const b2CircleShape*>(s);
+            grow(b2Mul(xf, c->m_p), c->m_radius);
+        } else {
+            // The outline as authored, without the thin skin the solver keeps around polygons.
+            auto* p = static_cast<const b2PolygonShape*>(s);
+            for (int i = 0; i < p->m_count; i++) grow(b2Mul(xf, p->m_vertices[i]), 0);
+        }
+    }
+    return {{(lo[0] + hi[0]) * 0.5f, (lo[1] + hi[1]) * 0.5f, at.z}, {(hi[0] - lo[0]) * 0.5f, (hi[1] - lo[1]) * 0.5f, 0}};
+}
+
+bool Collider::OverlapPoint(Vector2 p) const {
+    for (const b2Fixture* f : fixtures_)
+        if (f->TestPoint(ToB2(p))) return true;
+    return false;
+}
+
+Vector2 Collider::ClosestPoint(Vector2 p) const {
+    if (fixtures_.empty()) return Vector2(transform()->position());
+    if (OverlapPoint(p)) return p;
+    b2Vec2 q = ToB2(p);
+    b2DistanceProxy point;
+    point.Set(&q, 1, 0);
+    Vector2 best = p;
+    float bestDistance = INFINITY;
+    for (const b2Fixture* f : fixtures_) {
+        const b2Shape* s = f->GetShape();
+        b2DistanceInput in;
+        in.proxyA.Set(s, 0);
+        in.proxyB = point;
+        in.transformA = f->GetBody()->GetTransform();
+        in.transformB.SetIdentity();
+        in.useRadii = false;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        Vector2 onShape = FromB2(out.pointA);
+        float d = out.distance;
+        if (s->GetType() == b2Shape::e_circle) {
+            // The proxy of a circle is its centre; its surface lies a radius toward the point.
+            onShape = onShape + (p - onShape).Normalized() * s->m_radius;
+            d -= s->m_radius;
+        }
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = onShape;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The base of every collider: a shape on an object that touches other colliders.
+//
+// A collider belongs to the nearest RigidBody on its object or above it; with none above it is
+// static, fixed where its object is (moving the object moves it). Shapes follow the object's world
+// scale, a negative scale mirroring them, and are rebuilt when the scale changes. A disabled
+// collider, or one on an inactive object or a body out of the simulation, touches nothing and is
+// out of queries.
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/physics/collision.h"
+#include "platform/scene/object.h"
+#include "platform/scene/reflect.h"
+
+class b2Body;
+class b2Fixture;
+class RigidBody;
+struct ShapeSink;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // Centre of the shape in the object's local space.
+    Vector2 offset() const { return offset_; }
+    void SetOffset(Vector2 o);
+    // Triggers report overlaps (OnTriggerBegin/Stay/End) and push nothing.
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool on);
+    float friction() const { return friction_; }
+    void SetFriction(float f);
+    // Restitution: 0 stops dead, 1 bounces back at full speed.
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float b);
+    // Mass per unit area, for bodies with automatic mass (and the centre of mass of the others).
+    float density() const { return density_; }
+    void SetDensity(float d);
+
+    RigidBody* attachedRigidbody() const { return body_; }
+    // World box around the shape (at the object's position, zero size, while it is out of the world).
+    Bounds bounds() const;
+    // The point of the shape nearest to a world point (the point itself when inside).
+    Vector2 ClosestPoint(Vector2 worldPoint) const;
+    bool OverlapPoint(Vector2 worldPoint) const;
+    // True while the shape is in the world.
+    bool InWorld() const { return !fixtures_.empty(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    // Appends the shape, given the map from the object's local space to its body's frame.
+    virtual void BuildShapes(const Affine2& toBody, ShapeSink& out) const = 0;
+    // The shape's fields changed: rebuild it.
+    void ShapeChanged();
+
+public:
+    // Reflection of the fields every collider has (names as in templates).
+    static void Reflect(reflect::TypeBuilder<Collider>& b);
+
+private:
+    friend class PhysicsWorld;
+    friend class RigidBody;
+    friend class ContactTracker;
+    friend class Queries;
+    RigidBody* FindBody() const;
+    Affine2 ObjectToBody(const RigidBody* rb) const;
+    void Rebuild();
+    void DestroyFixtures();
+    void Resync();
+    void ApplyMaterial();
+
+    Vector2 offset_;
+    bool isTrigger_ = false;
+    float friction_ = 0.4f;
+    float bounciness_ = 0;
+    float density_ = 1;
+
+    RigidBody* body_ = nullptr;
+    b2Body* static_ = nullptr;  // own static body when no RigidBody is above
+    std::vector<b2Fixture*> fixtures_;
+    Affine2 toBody_;
+    uint64_t syncedVersion_ = 0;
+    int layer_ = 0;
+    int slot_ = -1;  // in the world's list of colliders in the world
+    bool rebuilding_ = false;
+    std::vector<Collider*> ignored_;  // partners of ignored pairs
+};

@@ -1,0 +1,35 @@
+#pragma once
+// What a contact hook hears: the two colliders and bodies, the world contact points and how fast
+// the two were moving against each other. Seen from the object that hears it: `collider` is its
+// own, `otherCollider` the one it touched.
+#include <vector>
+
+#include "platform/base/math.h"
+
+class Collider;
+class RigidBody;
+class SceneObject;
+class Transform;
+
+struct ContactPoint {
+    Vector2 point;          // world position
+    Vector2 normal;         // unit, from the other collider toward this one
+    float separation = 0;   // negative while overlapping
+    float normalImpulse = 0;
+    float tangentImpulse = 0;
+};
+
+struct Collision {
+    Collider* collider = nullptr;        // the hearing object's collider
+    Collider* otherCollider = nullptr;   // what it touched
+    RigidBody* rigidbody = nullptr;      // body of `collider`, null for a static collider
+    RigidBody* otherRigidbody = nullptr;
+    // Velocity of the other side minus this side at the first contact point. On a begin it is the
+    // speed of approach before the solver stopped it; afterwards the current one.
+    Vector2 relativeVelocity;
+    std::vector<ContactPoint> contacts;  // empty on an end
+
+    int contactCount() const { return int(contacts.size()); }
+    SceneObject* otherObject() const;
+    Transform* otherTransform() const;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Contact bookkeeping between colliders: the simulation reports fixture contacts while it steps;
+// they are gathered per collider pair and delivered as begin/stay/end hooks after the step, in the
+// order the pairs first touched (pairs that first touched in the same step in the order of their
+// colliders' creation).
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/collision.h"
+#include "platform/scene/object.h"
+
+class Collider;
+
+class ContactTracker final : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* c) override;
+    void EndContact(b2Contact* c) override;
+    // An overlap the simulation does not report (a trigger between two non-dynamic bodies),
+    // found this step.
+    void Overlapping(Collider* a, Collider* b);
+    // Sends this step's hooks. Handlers may create, destroy, enable or disable anything; a pair
+    // whose collider is gone (or about to be) hears nothing more.
+    void Dispatch();
+    size_t pairCount() const { return order_.size(); }
+
+private:
+    struct Pair {
+        Collider* a = nullptr;  // the older collider (lower instance id)
+        Collider* b = nullptr;
+        std::shared_ptr<LifeToken> lifeA, lifeB;
+        std::vector<b2Contact*> touching;
+        Vector2 impactVelocity;  // b relative to a when they first touched
+        uint64_t key = 0;
+        bool trigger = false;
+        bool wasTouching = false;
+        bool overlapSeen = false;  // reported by Overlapping this step
+    };
+    enum class Phase { Begin, Stay, End };
+    Pair* Find(Collider* x, Collider* y, bool create);
+    static bool Alive(const Pair& p);
+    void Send(Pair& p, Phase phase);
+    void Fill(const Pair& p, Phase phase);
+    std::unordered_map<uint64_t, std::unique_ptr<Pair>> byKey_;
+    std::vector<Pair*> order_;
+    size_t settled_ = 0;  // pairs before this index touched before the current step
+    Collision seenByA_, seenByB_;
+};

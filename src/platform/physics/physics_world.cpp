@@ -1,0 +1,288 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/particle_system.h"
+
+namespace {
+constexpr Vector2 kDefaultGravity{0, -9.81f};
+
+// Lists with each member's place kept in the member, for removal in constant time.
+template <typename T> void AddTo(std::vector<T*>& list, T* item, int T::*slot) {
+    if (item->*slot >= 0) return;
+    item->*slot = int(list.size());
+    list.push_back(item);
+}
+template <typename T> void RemoveFrom(std::vector<T*>& list, T* item, int T::*slot) {
+    int at = item->*slot;
+    if (at < 0) return;
+    T* last = list.back();
+    list[size_t(at)] = last;
+    last->*slot = at;
+    list.pop_back();
+    item->*slot = -1;
+}
+}  // namespace
+
+Affine2 BodyFrame(const Transform* t) {
+    Vector3 p = t->position();
+    float r = t->rotation() * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    return {c, s, -s, c, p.x, p.y};
+}
+
+bool SameMap(const Affine2& a, const Affine2& b) {
+    auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::max(1.0f, std::fabs(x)); };
+    return near(a.a, b.a) && near(a.b, b.b) && near(a.c, b.c) && near(a.d, b.d) && near(a.tx, b.tx) &&
+           near(a.ty, b.ty);
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld* w = new PhysicsWorld();  // never torn down: components may outlive statics
+    return *w;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    MakeWorld();
+    layerMasks_.fill(~0u);
+    Engine::Get().AddSystem(this);
+}
+
+void PhysicsWorld::MakeWorld() {
+    world_ = std::make_unique<b2World>(ToB2(kDefaultGravity));
+    world_->SetContactListener(&contacts_);
+    world_->SetContactFilter(this);
+    world_->SetDestructionListener(this);
+    b2BodyDef def;
+    anchor_ = world_->CreateBody(&def);
+}
+
+void PhysicsWorld::ResetSettings() {
+    // An empty world starts afresh, so a run after a reset repeats the first to the bit (the
+    // world's internal order of contacts depends on its history).
+    if (world_->GetBodyCount() == 1 && world_->GetJointCount() == 0) MakeWorld();
+    world_->SetGravity(ToB2(kDefaultGravity));
+    ParticleSystem::gravity = kDefaultGravity;
+    velocityIterations = 8;
+    positionIterations = 3;
+    queriesHitTriggers = true;
+    bool matrixChanged = std::any_of(layerMasks_.begin(), layerMasks_.end(), [](uint32_t m) { return m != ~0u; });
+    layerMasks_.fill(~0u);
+    if (matrixChanged) RefilterAll();
+}
+
+// ---- filtering ----
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    a &= 31;
+    b &= 31;
+    auto set = [&](int x, int y) {
+        if (collide) layerMasks_[size_t(x)] |= 1u << y;
+        else layerMasks_[size_t(x)] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
+    return !ignored_.empty() && ignored_.count(PairKey(a, b)) > 0;
+}
+
+void PhysicsWorld::SetIgnored(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b || a == b) return;
+    uint64_t key = PairKey(a, b);
+    if (ignore) {
+        if (!ignored_.insert(key).second) return;
+        a->ignored_.push_back(b);
+        b->ignored_.push_back(a);
+    } else {
+        if (!ignored_.erase(key)) return;
+        std::erase(a->ignored_, b);
+        std::erase(b->ignored_, a);
+    }
+    // Contacts between the two are made or dropped at the next step.
+    for (b2Fixture* f : a->fixtures_) f->Refilter();
+}
+
+void PhysicsWorld::ForgetIgnored(Collider* c) {
+    for (Collider* other : c->ignored_) {
+        ignored_.erase(PairKey(c, other));
+        std::erase(other->ignored_, c);
+    }
+    c->ignored_.clear();
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (Collider* c : colliders_)
+        for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    const Collider* a = ColliderOf(fa);
+    const Collider* b = ColliderOf(fb);
+    if (!a || !b) return false;
+    return LayersCollide(a->layer_, b->layer_) && !IsIgnored(a, b);
+}
+
+bool PhysicsWorld::QueryAccepts(const Collider* c, int layerMask, bool triggers) const {
+    if (c->isTrigger_ && !triggers) return false;
+    return (uint32_t(layerMask) >> (c->gameObject()->layer() & 31)) & 1u;
+}
+
+void PhysicsWorld::SayGoodbye(b2Joint* j) {
+    // Bodies are only destroyed after their joints are released; this guards the rest.
+    if (auto* joint = reinterpret_cast<Joint*>(j->GetUserData().pointer)) joint->joint_ = nullptr;
+}
+
+void PhysicsWorld::SayGoodbye(b2Fixture* f) {
+    if (Collider* c = ColliderOf(f)) std::erase(c->fixtures_, f);
+}
+
+// ---- registries ----
+
+void PhysicsWorld::AddBody(RigidBody* rb) { AddTo(bodies_, rb, &RigidBody::slot_); }
+void PhysicsWorld::RemoveBody(RigidBody* rb) { RemoveFrom(bodies_, rb, &RigidBody::slot_); }
+void PhysicsWorld::AddCollider(Collider* c) { AddTo(colliders_, c, &Collider::slot_); }
+void PhysicsWorld::RemoveCollider(Collider* c) { RemoveFrom(colliders_, c, &Collider::slot_); }
+void PhysicsWorld::AddJoint(Joint* j) { AddTo(joints_, j, &Joint::slot_); }
+void PhysicsWorld::RemoveJoint(Joint* j) { RemoveFrom(joints_, j, &Joint::slot_); }
+
+// ---- the step ----
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0) return;
+    SyncFromObjects(dt);
+    world_->Step(dt, velocityIterations, positionIterations);
+    AfterStep();
+    WriteBack();
+    FindUnreportedOverlaps();
+    CheckJointBreaks(dt);
+    contacts_.Dispatch();
+    DispatchJointBreaks();
+}
+
+void PhysicsWorld::SyncFromObjects(float dt) {
+    for (RigidBody* rb : bodies_) {
+        if (rb->transform()->poseVersion() != rb->syncedVersion_) rb->PullFromTransform();
+        b2Body* b = rb->body_;
+        if (rb->moving_ || rb->turning_) {
+            rb->savedVelocity_ = FromB2(b->GetLinearVelocity());
+            rb->savedAngular_ = b->GetAngularVelocity();
+            if (rb->moving_) b->SetLinearVelocity(ToB2((rb->moveTarget_ - FromB2(b->GetPosition())) / dt));
+            if (rb->turning_) b->SetAngularVelocity((rb->turnTarget_ * Mathf::Deg2Rad - b->GetAngle()) / dt);
+            b->SetAwake(true);
+        }
+    }
+    for (size_t i = 0; i < colliders_.size(); i++) {
+        Collider* c = colliders_[i];
+        const SceneObject* o = c->gameObject();
+        if (o->transform()->poseVersion() != c->syncedVersion_ || o->layer() != c->layer_) c->Resync();
+    }
+    for (size_t i = 0; i < joints_.size(); i++)
+        if (!joints_[i]->joint_) joints_[i]->TryCreate();
+}
+
+void PhysicsWorld::AfterStep() {
+    for (RigidBody* rb : bodies_) {
+        if (rb->moving_ || rb->turning_) {
+            b2Body* b = rb->body_;
+            if (rb->moving_) b->SetLinearVelocity(ToB2(rb->savedVelocity_));
+            if (rb->turning_) b->SetAngularVelocity(rb->savedAngular_);
+            rb->moving_ = rb->turning_ = false;
+        }
+        if (rb->lock_) rb->SnapFrozenAxes();
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    moved_.clear();
+    for (RigidBody* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        rb->WritePose();
+        moved_.push_back(rb);
+    }
+    // A body under another moved body was carried along by its parent's write: write it again.
+    for (int pass = 0; pass < 8; pass++) {
+        bool again = false;
+        for (RigidBody* rb : moved_)
+            if (rb->transform()->poseVersion() != rb->syncedVersion_) {
+                rb->WritePose();
+                again = true;
+            }
+        if (!again) break;
+    }
+    for (RigidBody* rb : moved_)
+        for (Collider* c : rb->colliders_) c->syncedVersion_ = c->transform()->poseVersion();
+}
+
+void PhysicsWorld::FindUnreportedOverlaps() {
+    // The simulation only makes contacts that involve a dynamic body; a trigger carried by a
+    // kinematic (or fully frozen) body still has to notice what it passes.
+    struct Query final : b2QueryCallback {
+        PhysicsWorld* w;
+        b2Fixture* mine;
+        int child;
+        bool ReportFixture(b2Fixture* other) override {
+            b2Body* ob = other->GetBody();
+            if (ob == mine->GetBody() || ob->GetType() == b2_dynamicBody) return true;
+            if (!mine->IsSensor() && !other->IsSensor()) return true;
+            if (!w->ShouldCollide(mine, other)) return true;
+            for (int32 oc = 0; oc < other->GetShape()->GetChildCount(); oc++)
+                if (b2TestOverlap(mine->GetShape(), child, other->GetShape(), oc, mine->GetBody()->GetTransform(),
+                                  ob->GetTransform())) {
+                    w->contacts_.Overlapping(ColliderOf(mine), ColliderOf(other));
+                    break;
+                }
+            return true;
+        }
+    } q;
+    q.w = this;
+    for (RigidBody* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (b->GetType() != b2_kinematicBody) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            q.mine = f;
+            for (int32 ch = 0; ch < f->GetShape()->GetChildCount(); ch++) {
+                q.child = ch;
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, b->GetTransform(), ch);
+                world_->QueryAABB(&q, box);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::CheckJointBreaks(float dt) {
+    float invDt = 1.0f / dt;
+    brokenThisStep_.clear();
+    for (size_t i = 0; i < joints_.size(); i++) {
+        Joint* j = joints_[i];
+        if (!j->joint_) continue;
+        j->reactionForce_ = FromB2(j->joint_->GetReactionForce(invDt));
+        j->reactionTorque_ = j->joint_->GetReactionTorque(invDt);
+        if (j->reactionForce_.Magnitude() > j->breakForce_ || std::fabs(j->reactionTorque_) > j->breakTorque_)
+            brokenThisStep_.emplace_back(j);
+    }
+    for (auto& j : brokenThisStep_) j->Break();
+}
+
+void PhysicsWorld::DispatchJointBreaks() {
+    for (auto& ref : brokenThisStep_) {
+        Joint* j = ref.Get();
+        if (!j) continue;
+        SceneObject* o = j->gameObject();
+        Ref<SceneObject> alive(o);
+        const auto& comps = o->components();
+        for (size_t i = 0, n = comps.size(); i < n && alive && i < comps.size(); i++) {
+            Component* c = comps[i].get();
+            if (c->isActiveAndEnabled()) c->OnJointBreak(j);
+            if (!ref) break;
+        }
+        if (ref) Destroy(j);
+    }
+    brokenThisStep_.clear();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The simulation behind the physics components: one Box2D world, stepped at the engine's fixed
+// step. Internal to the physics layer; the game uses Physics (physics.h) and the components.
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/physics/contacts.h"
+#include "platform/time/loop.h"
+
+class Collider;
+class Joint;
+class RigidBody;
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+// The frame of a body placed where an object is: its world position and 2D angle, no scale.
+Affine2 BodyFrame(const Transform* t);
+// Whether two maps agree to within rounding.
+bool SameMap(const Affine2& a, const Affine2& b);
+
+// One key for a collider pair, whichever way round.
+inline uint64_t PairKey(const Object* a, const Object* b) {
+    uint64_t x = uint32_t(a->GetInstanceID()), y = uint32_t(b->GetInstanceID());
+    return x < y ? (x << 32) | y : (y << 32) | x;
+}
+inline Collider* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b2DestructionListener {
+public:
+    static PhysicsWorld& Get();
+    b2World& world() { return *world_; }
+    // A static body at the origin that joints hold to when they have no connected body.
+    b2Body* anchorBody() { return anchor_; }
+
+    void OnFixedStep(float dt) override { Step(dt); }
+    void Step(float dt);
+
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    bool queriesHitTriggers = true;
+    void ResetSettings();
+
+    bool LayersCollide(int a, int b) const { return (layerMasks_[size_t(a & 31)] >> (b & 31)) & 1u; }
+    void SetLayersCollide(int a, int b, bool collide);
+    int LayerMask(int layer) const { return int(layerMasks_[size_t(layer & 31)]); }
+    bool IsIgnored(const Collider* a, const Collider* b) const;
+    void SetIgnored(Collider* a, Collider* b, bool ignore);
+    void ForgetIgnored(Collider* c);
+    // Re-evaluates which contacts of every collider may exist (after the layer matrix changed).
+    void RefilterAll();
+    // Whether a query with these settings returns the collider.
+    bool QueryAccepts(const Collider* c, int layerMask, bool triggers) const;
+
+    // Bookkeeping of what is in the world.
+    void AddBody(RigidBody* rb);
+    void RemoveBody(RigidBody* rb);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+    ContactTracker& contacts() { return contacts_; }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void SayGoodbye(b2Joint* j) override;
+    void SayGoodbye(b2Fixture* f) override;
+
+private:
+    PhysicsWorld();
+    void MakeWorld();
+    void SyncFromObjects(float dt);
+    void AfterStep();
+    void WriteBack();
+    void FindUnreportedOverlaps();
+    void CheckJointBreaks(float dt);
+    void DispatchJointBreaks();
+
+    std::unique_ptr<b2World> world_;
+    b2Body* anchor_ = nullptr;
+    ContactTracker contacts_;
+    std::array<uint32_t, 32> layerMasks_;
+    std::unordered_set<uint64_t> ignored_;
+    std::vector<RigidBody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<Joint*> joints_;
+    std::vector<RigidBody*> moved_;
+    std::vector<Ref<Joint>> brokenThisStep_;
+};

@@ -1,0 +1,217 @@
+#include <algorithm>
+
+#include "physics_fixture.h"
+
+namespace {
+
+// Index of the first entry equal to `entry`, or -1.
+int First(const std::vector<std::string>& log, const std::string& entry) {
+    auto it = std::find(log.begin(), log.end(), entry);
+    return it == log.end() ? -1 : int(it - log.begin());
+}
+int Last(const std::vector<std::string>& log, const std::string& entry) {
+    auto it = std::find(log.rbegin(), log.rend(), entry);
+    return it == log.rend() ? -1 : int(log.rend() - it) - 1;
+}
+
+TEST_F(PhysicsTest, TriggerBeginStayEndComeInOrderToBothSides) {
+    // A ball falls through a static trigger plate 1 unit thick.
+    auto* plate = Make("Plate", {0, 0})->AddComponent<BoxCollider>();
+    plate->SetSize({4, 1});
+    plate->SetTrigger(true);
+    RigidBody* ball = Ball("Ball", {0, 1.5f}, 0.25f);
+    ball->SetVelocity({0, -5});
+    ball->SetGravityScale(0);
+    std::vector<std::string> log;
+    Listen(plate, log);
+    Listen(ball, log);
+    Frames(40);  // 4 units in 0.8 s: in, through and out
+    for (const char* side : {"Plate", "Ball"}) {
+        std::string me = side, other = me == "Plate" ? "Ball" : "Plate";
+        std::string begin = me + ".TriggerBegin(" + other + ")", stay = me + ".TriggerStay(" + other + ")",
+                    end = me + ".TriggerEnd(" + other + ")";
+        EXPECT_EQ(Count(log, begin), 1) << side;
+        EXPECT_EQ(Count(log, end), 1) << side;
+        // Inside for (1 + 0.5) / 5 = 0.3 s: a stay every step after the begin.
+        EXPECT_NEAR(Count(log, stay), 14, 1) << side;
+        EXPECT_LT(First(log, begin), First(log, stay)) << side;
+        EXPECT_LT(Last(log, stay), First(log, end)) << side;
+    }
+    EXPECT_EQ(Count(log, "Ball.CollisionBegin(Plate)"), 0) << "a trigger never collides";
+    EXPECT_NEAR(ball->velocity().y, -5, 1e-5f) << "and pushes nothing";
+    // The trigger's side hears first in each step (it is the older collider).
+    EXPECT_LT(First(log, "Plate.TriggerBegin(Ball)"), First(log, "Ball.TriggerBegin(Plate)"));
+}
+
+TEST_F(PhysicsTest, CollisionReportsPointsNormalAndImpactSpeed) {
+    Ground();
+    RigidBody* crate = Crate("Crate", {0, 3});
+    std::vector<std::string> log;
+    ContactLog* crateLog = Listen(crate, log);
+    ContactLog* groundLog = Listen(Physics::OverlapCircle({0, -0.5f}, 0.1f), log);
+    for (int i = 0; i < 100 && log.empty(); i++) Frames(1);
+    ASSERT_EQ(Count(log, "Crate.CollisionBegin(Ground)"), 1);
+    EXPECT_EQ(Count(log, "Ground.CollisionBegin(Crate)"), 1);
+    const Collision& hit = crateLog->collisions.front();
+    EXPECT_EQ(hit.collider, crate->GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody, crate);
+    EXPECT_EQ(hit.otherRigidbody, nullptr) << "the ground is static";
+    EXPECT_EQ(hit.otherObject()->name(), "Ground");
+    ASSERT_EQ(hit.contactCount(), 2) << "a box lands flat on two corners";
+    for (const ContactPoint& cp : hit.contacts) {
+        EXPECT_NEAR(cp.point.y, 0, 0.02f);
+        EXPECT_NEAR(std::fabs(cp.point.x), 0.5f, 0.02f);
+        EXPECT_NEAR(cp.normal.y, 1, 1e-4f) << "from the ground toward the crate";
+    }
+    // Falling 2.5 units: it met the ground at about sqrt(2 g h).
+    EXPECT_NEAR(hit.relativeVelocity.y, std::sqrt(2 * 9.81f * 2.5f), 0.3f) << "the ground rises toward it";
+    const Collision& seenByGround = groundLog->collisions.front();
+    EXPECT_NEAR(seenByGround.relativeVelocity.y, -hit.relativeVelocity.y, 1e-5f);
+    EXPECT_NEAR(seenByGround.contacts[0].normal.y, -1, 1e-4f);
+    // Resting: a stay every step, no end.
+    Frames(30);
+    EXPECT_EQ(Count(log, "Crate.CollisionStay(Ground)"), 30);
+    EXPECT_EQ(Count(log, "Ground.CollisionStay(Crate)"), 30);
+    EXPECT_EQ(Count(log, "Crate.CollisionEnd(Ground)"), 0);
+    crate->SetVelocity({0, 8});
+    Frames(5);
+    EXPECT_EQ(Count(log, "Crate.CollisionEnd(Ground)"), 1);
+    EXPECT_EQ(crateLog->collisions.back().contactCount(), 0) << "an end has no points";
+}
+
+TEST_F(PhysicsTest, ChildColliderEventsReachTheBodysObjectToo) {
+    Ground();
+    SceneObject* body = Make("Body", {0, 2});
+    SceneObject* foot = Make("Foot", {0, 1}, body->transform());
+    foot->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
+    body->AddComponent<RigidBody>();
+    std::vector<std::string> log;
+    Listen(foot->GetComponent<Collider>(), log);
+    auto* bodyLog = body->AddComponent<ContactLog>();
+    bodyLog->log = &log;
+    Frames(40);
+    EXPECT_EQ(Count(log, "Foot.CollisionBegin(Ground)"), 1);
+    EXPECT_EQ(Count(log, "Body.CollisionBegin(Ground)"), 1);
+    EXPECT_LT(First(log, "Foot.CollisionBegin(Ground)"), First(log, "Body.CollisionBegin(Ground)"))
+        << "the collider's own object first";
+}
+
+TEST_F(PhysicsTest, KinematicTriggerNoticesStaticColliders) {
+    // The simulation makes no contacts between two non-dynamic bodies; triggers still hear them.
+    Ground();
+    SceneObject* tool = Make("Tool", {-5, 1});
+    auto* c = tool->AddComponent<CircleCollider>();
+    c->SetTrigger(true);
+    auto* rb = tool->AddComponent<RigidBody>();
+    rb->SetBodyType(RigidBodyType::Kinematic);
+    std::vector<std::string> log;
+    Listen(c, log);
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    for (int i = 0; i < 10; i++) {
+        rb->MovePosition({-5, 1 - 0.1f * float(i + 1)});  // down into the ground
+        Frames(1);
+    }
+    EXPECT_EQ(Count(log, "Tool.TriggerBegin(Ground)"), 1);
+    EXPECT_GT(Count(log, "Tool.TriggerStay(Ground)"), 2);
+    rb->SetPosition({-5, 3});
+    Frames(2);
+    EXPECT_EQ(Count(log, "Tool.TriggerEnd(Ground)"), 1);
+}
+
+TEST_F(PhysicsTest, DestroyingInsideAHandlerIsSafeAndSilencesTheDestroyed) {
+    struct Case {
+        const char* name;
+        bool destroySelf;  // else the other object
+        bool immediate;
+    };
+    for (Case cs : {Case{"self now", true, true}, Case{"other now", false, true}, Case{"self later", true, false},
+                    Case{"other later", false, false}}) {
+        SCOPED_TRACE(cs.name);
+        Engine::Get().Reset();
+        Ground();
+        RigidBody* a = Ball("A", {0, 1});
+        RigidBody* b = Ball("B", {0, 3});
+        std::vector<std::string> log;
+        ContactLog* la = Listen(a, log);
+        Listen(b, log);
+        Ref<SceneObject> victim(cs.destroySelf ? a->gameObject() : b->gameObject());
+        la->onCollisionBegin = [&](const Collision& c) {
+            if (c.otherObject()->name() != "B" || !victim) return;
+            SceneObject* v = victim.Get();
+            if (cs.immediate) DestroyImmediate(v);
+            else Destroy(v);
+        };
+        // Several fixed steps in one frame, so a deferred destroy still has steps to sit through.
+        Engine::Get().SetDeterministic(true, kStep * 4, 3);
+        Frames(15);
+        Engine::Get().SetDeterministic(true, kStep, 3);
+        EXPECT_FALSE(victim) << "destroyed";
+        std::string dead = cs.destroySelf ? "A" : "B";
+        int killedAt = First(log, "A.CollisionBegin(B)");
+        ASSERT_GE(killedAt, 0);
+        for (size_t i = size_t(killedAt) + 1; i < log.size(); i++) {
+            EXPECT_NE(log[i].rfind(dead + ".", 0), 0u) << "the destroyed object heard " << log[i];
+            EXPECT_EQ(log[i].find("(" + dead + ")"), std::string::npos) << "someone heard the destroyed: " << log[i];
+        }
+        std::string survivorStays = (cs.destroySelf ? "B" : "A") + std::string(".CollisionStay(Ground)");
+        EXPECT_GT(std::count(log.begin() + killedAt, log.end(), survivorStays), 0)
+            << "the survivor goes on hearing its own contacts";
+    }
+}
+
+TEST_F(PhysicsTest, HandlersMayCreateDisableAndEnableColliders) {
+    Ground();
+    RigidBody* a = Crate("A", {0, 2});
+    std::vector<std::string> log;
+    ContactLog* la = Listen(a, log);
+    int spawned = 0;
+    la->onCollisionBegin = [&](const Collision& c) {
+        if (c.otherObject()->name() != "Ground" || spawned++) return;
+        // New things mid-dispatch: a crate right above, and the ground switched off and on.
+        Crate("Spawn", {0, 3});
+        c.otherCollider->SetEnabled(false);
+        c.otherCollider->SetEnabled(true);
+    };
+    Frames(80);
+    EXPECT_EQ(spawned, 1);
+    auto* spawn = SceneObject::Find("Spawn");
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_NEAR(spawn->transform()->position().y, 1.5f, 0.05f) << "the new crate landed on A";
+    EXPECT_NEAR(a->position().y, 0.5f, 0.05f) << "A rests on the re-enabled ground";
+}
+
+TEST_F(PhysicsTest, TheSameSceneGivesTheSameHooksInTheSameOrder) {
+    auto run = [] {
+        Engine::Get().Reset();
+        Physics::ResetSettings();
+        std::vector<std::string> log;
+        Listen(Ground(), log);
+        for (int i = 0; i < 12; i++) {
+            RigidBody* rb = (i % 2 ? Crate("C" + std::to_string(i), {float(i % 4) * 0.3f, 1.0f + float(i)}, {0.6f, 0.6f})
+                                   : Ball("B" + std::to_string(i), {float(i % 3) * 0.4f, 1.0f + float(i)}, 0.3f));
+            Listen(rb, log);
+        }
+        Frames(120);
+        return log;
+    };
+    std::vector<std::string> first = run(), second = run();
+    EXPECT_GT(first.size(), 500u);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(PhysicsTest, TurningIntoATriggerEndsTheCollisionAndBeginsTheTrigger) {
+    Ground();
+    RigidBody* crate = Crate("Crate", {0, 0.6f});
+    std::vector<std::string> log;
+    Listen(crate, log);
+    Frames(10);
+    ASSERT_EQ(Count(log, "Crate.CollisionBegin(Ground)"), 1);
+    crate->GetComponent<Collider>()->SetTrigger(true);
+    Frames(3);
+    EXPECT_EQ(Count(log, "Crate.CollisionEnd(Ground)"), 1);
+    EXPECT_EQ(Count(log, "Crate.TriggerBegin(Ground)"), 1);
+    EXPECT_LT(First(log, "Crate.CollisionEnd(Ground)"), First(log, "Crate.TriggerBegin(Ground)"));
+}
+
+}  // namespace
