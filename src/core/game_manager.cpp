@@ -8,10 +8,18 @@
 #include "core/record_json.h"
 #include "platform/base/log.h"
 #include "platform/scene/reflect.h"
+#include "platform/services/services.h"
 #include "platform/storage/settings.h"
 #include "util/enum_text.h"
 
 namespace {
+// The wait for a service's answer. It holds the request by plain pointer: the routine's own local
+// keeps it alive, and nothing with a destructor sits in the awaited expression.
+template <typename T> std::function<bool()> Answered(const Request<T>& request) {
+    ServiceRequest<T>* r = request.get();
+    return [r] { return r->isDone; };
+}
+
 std::optional<std::string>& StartupErrorSlot() {
     static std::optional<std::string> error;
     return error;
@@ -36,6 +44,14 @@ void GameManager::Awake() {
         Log::Errorf("the game cannot start: {}", e.what());
         SetEnabled(false);
     }
+}
+
+void GameManager::OnEnable() {
+    // Once, as the controller is created (routines run only once it is enabled). The store answers
+    // on the phone; the desktop and headless stand-in answers as configured.
+    if (updateCheckStarted_ || Instance != this) return;
+    updateCheckStarted_ = true;
+    Routines::Start(this, CheckForUpdate());
 }
 
 void GameManager::Start() {
@@ -247,6 +263,49 @@ void GameManager::UpTotalAdsInterstitial() {
     StoredSettings::Save();
 }
 
+// ---- store and network ----
+
+Routine GameManager::CheckForUpdate() {
+    Request<AppUpdateInfo> request = Services::AppUpdate().RequestUpdateInfo();
+    co_await Until(Answered(request));
+    if (!request->result.ok) co_return;  // a failed request changes nothing
+    updateInfo_ = request->result;
+    auto& hooks = GameHooks::Get();
+    if (hooks.setUpdateAvailable) hooks.setUpdateAvailable(updateInfo_->updateAvailable);
+    if (updateInfo_->updateAvailable && hooks.openUpdatePopup) hooks.openUpdatePopup();
+}
+
+void GameManager::LoadUpdate() {
+    if (auto& block = GameHooks::Get().blockOpenAds) block();
+    if (updateInfo_) Routines::Start(this, StartImmediateUpdate());
+}
+
+Routine GameManager::StartImmediateUpdate() {
+    // Asset packs may not be deleted to make room.
+    Request<UpdateFlow> request = Services::AppUpdate().StartImmediateUpdate(*updateInfo_, false);
+    Log::Warning("In app error: " + EnumName(request->result.error));
+    Log::Warning(fmt::format("In app current: {}", request->result.progress));
+    co_await Until(Answered(request));
+    Log::Warning("In app error: " + EnumName(request->result.status));
+    Log::Warning(fmt::format("In app current: {}", request->result.progress));
+    Log::Warning("In app error: " + EnumName(request->result.error));
+}
+
+void GameManager::RequestReview() { Routines::Start(this, RequestReviews()); }
+
+Routine GameManager::RequestReviews() {
+    Request<ReviewFlow> flow = Services::Review().RequestReviewFlow();
+    co_await Until(Answered(flow));
+    if (!flow->result.ok) co_return;
+    Request<ReviewOutcome> shown = Services::Review().LaunchReviewFlow(flow->result);
+    co_await Until(Answered(shown));
+}
+
+void GameManager::CheckInternet() {
+    IsNoInternet = Services::Network().reachability() == Reachability::NotReachable;
+    if (PopupNoInternet && PopupNoInternet->activeSelf() != IsNoInternet) PopupNoInternet->SetActive(IsNoInternet);
+}
+
 // ---- timers ----
 
 DataTimeLoading GameManager::SetTimeLoading(SceneObject* onwer, float rate) {
@@ -270,4 +329,4 @@ void GameManager::ClearTweenObj(SceneObject* Obj) {
 }
 
 REFLECT(GameManager, Component, FIELD(TotalTimePlay), FIELD(PopupNoInternet), METHOD(SaveGame), METHOD(ClearAllSave),
-        METHOD(ReSetUnlock))
+        METHOD(ReSetUnlock), METHOD(LoadUpdate), METHOD(RequestReview))

@@ -11,6 +11,8 @@
 #include "core/gamer_data.h"
 #include "platform/base/datetime.h"
 #include "platform/scene/object.h"
+#include "platform/services/app_store.h"
+#include "platform/time/routine.h"
 
 class GameManager : public Component {
 public:
@@ -74,6 +76,15 @@ public:
     static bool IsFinishGoMap(const std::string& map);
     static void UpTotalAdsInterstitial();
 
+    // Asks the store whether an update is available (started when the controller is created).
+    Routine CheckForUpdate();
+    // Starts the immediate update with the last update information the store gave.
+    void LoadUpdate();
+    // Asks the store for its review form and shows it.
+    void RequestReview();
+    // The network's reachability into IsNoInternet and the no-internet panel (every physics step).
+    void CheckInternet();
+
     // A timer whose tween runs a value from 0 to `rate` over `rate` seconds, recorded under `onwer`;
     // the caller adds its callbacks and loops to the returned tween.
     DataTimeLoading SetTimeLoading(SceneObject* onwer, float rate);
@@ -85,13 +96,19 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
+    void FixedUpdate() override { CheckInternet(); }
     void OnDestroy() override;
 
 private:
     void RecoverRecord(const std::string& unreadable, const std::string& why);
     void PrepareMods();
+    Routine StartImmediateUpdate();
+    Routine RequestReviews();
+    std::optional<AppUpdateInfo> updateInfo_;
     std::vector<DataTimeLoading> timeloadings;
     float timerValue_ = 0;
     bool backupWritten_ = false;
+    bool updateCheckStarted_ = false;
 };

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "platform/base/datetime.h"
 #include "platform/scene/world.h"
+#include "platform/services/services.h"
 #include "platform/storage/settings.h"
 #include "platform/time/loop.h"
 #include "support/temp_assets.h"
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         Engine::Get().Reset();
         GameHooks::Reset();
+        Services::Reset();
         StoredSettings::Close();
         StoredSettings::DeleteAll();
         Clock::SetOverride(LocalAt(2026, 3, 5));
@@ -42,6 +44,7 @@ protected:
     void TearDown() override {
         Engine::Get().Reset();
         GameHooks::Reset();
+        Services::Reset();
         StoredSettings::DeleteAll();
         Clock::SetOverride(std::nullopt);
     }
@@ -79,6 +82,9 @@ protected:
         auto* game = o->AddComponent<GameManager>();
         Engine::Get().Frame(0.02f);
         return game;
+    }
+    void RunFrames(int n) {
+        for (int i = 0; i < n; i++) Engine::Get().Frame(0.02f);
     }
     // The app ends: every object goes, the stored settings stay.
     void QuitGame() { Engine::Get().Reset(); }
