@@ -5,8 +5,9 @@
 #include "platform/base/log.h"
 
 Renderer& Renderer::Get() {
-    static Renderer r;
-    return r;
+    // Never destroyed: textures held by static caches ask it about their target at exit.
+    static Renderer* r = new Renderer();
+    return *r;
 }
 
 bool Renderer::Init(const RenderTargetDesc& desc) {

@@ -30,6 +30,7 @@ public:
     // Opens the target, closing an earlier one first. False, with the reason logged, when SDL
     // refuses (no display for a window, a bad size).
     static bool Init(const RenderTargetDesc& desc);
+    // Closes the target (before SDL_Quit: textures of a closed target are dropped, never freed twice).
     static void Shutdown();
 
     bool ready() const { return sdl_ != nullptr; }

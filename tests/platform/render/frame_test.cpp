@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "render_fixture.h"
 #include "support/temp_dir.h"
@@ -132,4 +135,19 @@ TEST_F(RenderTest, SlicedKeepsBordersAndTiledRepeats) {
     for (float x : {-3.0f, 0.0f, 3.0f}) EXPECT_EQ(At(img, {x, 0}), Blue) << x;
     for (float x : {-4.2f, -1.2f, 1.8f}) EXPECT_EQ(At(img, {x, 0}), Red) << x;
     EXPECT_EQ(At(img, {4.8f, 0}), Black);  // nothing past the tiled size
+}
+
+TEST_F(RenderTest, AWindowTargetDrawsAndReadsBackLikeTheHeadlessOne) {
+    const char* driver = SDL_GetHint("SDL_VIDEODRIVER");
+    if (!driver) driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy, as the test runner sets";
+    Renderer::Shutdown();
+    ASSERT_TRUE(Renderer::Init(RenderTargetDesc{.headless = false, .width = 200, .height = 100, .title = "Test"}));
+    EXPECT_FALSE(Renderer::Get().headless());
+    EXPECT_NE(Renderer::Get().window(), nullptr);
+    EXPECT_EQ(Renderer::Get().width(), 200);
+    AddSprite("Red", SolidSprite(Color::red()), {-1, 0});
+    Image img = Frame();
+    EXPECT_EQ(At(img, {-1, 0}), Red);
+    EXPECT_EQ(At(img, {1, 0}), Black);
 }
