@@ -88,7 +88,7 @@ void Dropdown::Show() {
     pr->sizeDelta = {shown.width / scale, height};
     auto* bg = panel->AddComponent<UIImage>();
     bg->sprite = listSprite;
-    bg->type = listSprite ? ImageType::Sliced : ImageType::Simple;
+    bg->imageType = listSprite ? ImageType::Sliced : ImageType::Simple;
     bg->color = listColor;
     panel->AddComponent<RectMask>();
     auto* scroll = panel->AddComponent<ScrollRect>();

@@ -33,7 +33,7 @@ void UIImage::Populate(DrawList& list, const GraphicContext& cx) {
     Texture* tex = sprite ? sprite->texture.get() : nullptr;
     Rect uv = sprite ? sprite->uvRect() : Rect{0, 0, 1, 1};
     Rect r = cx.rect;
-    if (preserveAspect && sprite && sprite->rect.height > 0 && r.height > 0 && type != ImageType::Sliced) {
+    if (preserveAspect && sprite && sprite->rect.height > 0 && r.height > 0 && imageType != ImageType::Sliced) {
         // Fits the picture inside the rectangle, keeping the rectangle's pivot where it is.
         float aspect = sprite->rect.width / sprite->rect.height;
         Vector2 piv{r.width > 0 ? -r.x / r.width : 0.5f, r.height > 0 ? -r.y / r.height : 0.5f};
@@ -48,9 +48,9 @@ void UIImage::Populate(DrawList& list, const GraphicContext& cx) {
         }
     }
     list.BeginMesh(tex);
-    if (type == ImageType::Sliced && sprite) Sliced(list, cx, r, uv, c);
-    else if (type == ImageType::Filled && fillMethod == FillMethod::Radial360) FilledRadial(list, cx, r, uv, c);
-    else if (type == ImageType::Filled) FilledLinear(list, cx, r, uv, c);
+    if (imageType == ImageType::Sliced && sprite) Sliced(list, cx, r, uv, c);
+    else if (imageType == ImageType::Filled && fillMethod == FillMethod::Radial360) FilledRadial(list, cx, r, uv, c);
+    else if (imageType == ImageType::Filled) FilledLinear(list, cx, r, uv, c);
     else Part(list, cx, r, uv, c);
 }
 
@@ -138,7 +138,7 @@ void RawImage::Populate(DrawList& list, const GraphicContext& cx) {
     Part(list, cx, cx.rect, uvRect, c);
 }
 
-REFLECT(UIImage, Graphic, FIELD(sprite), FIELD(type), FIELD(preserveAspect), FIELD(fillCenter),
+REFLECT(UIImage, Graphic, FIELD(sprite), FIELD(imageType), FIELD(preserveAspect), FIELD(fillCenter),
         FIELD(pixelsPerUnitMultiplier), FIELD(fillMethod), FIELD(fillOrigin), FIELD(fillAmount), FIELD(fillClockwise),
         METHOD(SetNativeSize))
 REFLECT(RawImage, Graphic, FIELD(uvRect))

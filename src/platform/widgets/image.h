@@ -11,7 +11,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 class UIImage : public Graphic {
 public:
     SpritePtr sprite;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;  // not "type": that key names the component
     bool preserveAspect = false;
     bool fillCenter = true;                // sliced: draw the middle part
     float pixelsPerUnitMultiplier = 1;     // sliced: borders grow with it

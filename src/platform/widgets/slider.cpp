@@ -94,7 +94,7 @@ void Slider::ShowValue() {
     float t = normalizedValue();
     if (RectTransform* f = fillRect.Get()) {
         auto* img = f->GetComponent<UIImage>();
-        if (img && img->type == ImageType::Filled) {
+        if (img && img->imageType == ImageType::Filled) {
             img->fillAmount = t;
         } else {
             Vector2 mn = f->anchorMin, mx = f->anchorMax;

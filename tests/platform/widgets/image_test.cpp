@@ -70,7 +70,7 @@ TEST_F(ImageTest, FilledImagesCoverTheirShareFromTheirOrigin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "method " << int(c.method) << " origin " << c.origin << " amount " << c.amount
                                         << (c.clockwise ? " cw" : " ccw"));
-        image->type = ImageType::Filled;
+        image->imageType = ImageType::Filled;
         image->fillMethod = c.method;
         image->fillOrigin = c.origin;
         image->fillClockwise = c.clockwise;
@@ -86,7 +86,7 @@ TEST_F(ImageTest, FilledImagesCoverTheirShareFromTheirOrigin) {
 
 TEST_F(ImageTest, SlicedImageKeepsItsCornersAndShrinksThemWhenTooSmall) {
     image->sprite = TestSprite(30, 30, {10, 10, 10, 10});
-    image->type = ImageType::Sliced;
+    image->imageType = ImageType::Sliced;
     struct Case {
         float width;
         float border;  // drawn corner width
