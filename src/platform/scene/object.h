@@ -76,9 +76,8 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
+    // Comparisons go through the pointer, so a handle compares with handles, pointers and null alike.
     operator T*() const { return Get(); }
-    bool operator==(const Ref& o) const { return Get() == o.Get(); }
-    bool operator==(const T* p) const { return Get() == p; }
 
 private:
     T* ptr_ = nullptr;
