@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/enclosing_rect.h"
 #include "platform/render/instance_list.h"
 #include "platform/render/renderer.h"
 
 using Cameras = InstanceList<Camera>;
 
-Camera::Camera() : serial_(Cameras::Add(this)) {}
+Camera::Camera() { Cameras::Add(this); }
 
 Camera::~Camera() { Cameras::Remove(this); }
 
@@ -42,12 +43,7 @@ Rect Camera::ViewRect() const {
     Affine2 inv = ScreenToWorld();
     float w = float(pixelWidth()), h = float(pixelHeight());
     Vector2 corners[4] = {inv.Apply({0, 0}), inv.Apply({w, 0}), inv.Apply({w, h}), inv.Apply({0, h})};
-    Vector2 lo = corners[0], hi = corners[0];
-    for (auto& p : corners) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return EnclosingRect(corners);
 }
 
 std::vector<Camera*> Camera::allCameras() { return Cameras::Active(); }

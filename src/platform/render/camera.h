@@ -36,11 +36,6 @@ public:
 
     // The first active camera tagged "MainCamera", else the first active camera; null when none.
     static Camera* main();
-    // Active cameras in the order they were made.
+    // Active cameras in the order they were made (the tiebreak between cameras of one depth).
     static std::vector<Camera*> allCameras();
-    // Creation order, the tiebreak between cameras of the same depth.
-    uint64_t serial() const { return serial_; }
-
-private:
-    uint64_t serial_;
 };

@@ -17,8 +17,8 @@ static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
-// The software rasteriser multiplies a texel coordinate by twice the doubled triangle area in
-// 32-bit integers; keep that product well inside the range.
+// The software rasteriser multiplies a texel coordinate by a triangle's doubled area, counted in
+// half pixels, in 32-bit integers; past the range it reads outside the texture. Stay well inside.
 constexpr double SoftwareAreaLimit = 1u << 30;
 
 uint8_t LerpByte(uint8_t a, uint8_t b, float t) { return uint8_t(float(a) + (float(b) - float(a)) * t + 0.5f); }

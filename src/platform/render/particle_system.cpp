@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/random.h"
+#include "platform/render/enclosing_rect.h"
 #include "platform/render/render_context.h"
 #include "platform/time/time.h"
 
@@ -129,17 +130,10 @@ void ParticleSystem::Update() { Simulate(Time::deltaTime); }
 
 Bounds ParticleSystem::bounds() const {
     if (particles_.empty()) return {transform()->position(), {}};
-    Vector2 lo = WorldPosition(particles_[0]), hi = lo;
     float size = 0;
-    for (const Particle& p : particles_) {
-        Vector2 w = WorldPosition(p);
-        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
-        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
-        size = std::max(size, p.startSize * sizeOverLifetime.Evaluate(p.normalizedAge()));
-    }
-    float half = size * 0.5f;
-    return {{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, transform()->position().z},
-            {(hi.x - lo.x) * 0.5f + half, (hi.y - lo.y) * 0.5f + half, 0}};
+    for (const Particle& p : particles_) size = std::max(size, p.startSize * sizeOverLifetime.Evaluate(p.normalizedAge()));
+    Rect r = EnclosingRect(std::span<const Particle>(particles_), [this](const Particle& p) { return WorldPosition(p); });
+    return ToBounds(r, transform()->position().z, size * 0.5f);
 }
 
 void ParticleSystem::Draw(RenderContext& cx) {

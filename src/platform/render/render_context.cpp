@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/camera.h"
+#include "platform/render/enclosing_rect.h"
 #include "platform/render/mask_clip.h"
 
 namespace {
@@ -27,12 +28,8 @@ RenderContext::RenderContext(const Camera& camera, std::vector<MaskShape> masks)
 
 bool RenderContext::OffScreen(std::span<const Vertex> vertices) const {
     if (vertices.empty()) return true;
-    Vector2 lo = vertices[0].position, hi = lo;
-    for (const Vertex& v : vertices) {
-        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
-        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
-    }
-    return hi.x < screen_.x || hi.y < screen_.y || lo.x > screen_.xMax() || lo.y > screen_.yMax();
+    Rect r = EnclosingRect(vertices, [](const Vertex& v) { return v.position; });
+    return r.xMax() < screen_.x || r.yMax() < screen_.y || r.x > screen_.xMax() || r.y > screen_.yMax();
 }
 
 void RenderContext::Submit(const RenderComponent& r, Texture* texture, std::span<const Vertex> vertices,

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -132,6 +133,43 @@ Rect Sprite::localRect() const {
 Rect Sprite::uvRect() const {
     float tw = texture ? float(texture->width()) : 1, th = texture ? float(texture->height()) : 1;
     return {rect.x / tw, rect.y / th, rect.width / tw, rect.height / th};
+}
+
+std::vector<SpritePiece> SlicedPieces(const Sprite& s, Rect area, float unitsPerPixel) {
+    Rect uv = s.uvRect();
+    float tw = s.texture ? float(s.texture->width()) : 1, th = s.texture ? float(s.texture->height()) : 1;
+    float l = s.border.left * unitsPerPixel, r = s.border.right * unitsPerPixel;
+    float b = s.border.bottom * unitsPerPixel, t = s.border.top * unitsPerPixel;
+    float kx = (l + r) > area.width ? area.width / (l + r) : 1.0f;
+    float ky = (b + t) > area.height ? area.height / (b + t) : 1.0f;
+    float xs[4] = {area.x, area.x + l * kx, area.xMax() - r * kx, area.xMax()};
+    float ys[4] = {area.y, area.y + b * ky, area.yMax() - t * ky, area.yMax()};
+    float us[4] = {uv.x, uv.x + s.border.left / tw, uv.xMax() - s.border.right / tw, uv.xMax()};
+    float vs[4] = {uv.y, uv.y + s.border.bottom / th, uv.yMax() - s.border.top / th, uv.yMax()};
+    std::vector<SpritePiece> out;
+    for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 3; i++) {
+            Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (part.width > 0 && part.height > 0)
+                out.push_back({part, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}});
+        }
+    return out;
+}
+
+std::vector<SpritePiece> TiledPieces(const Sprite& s, Rect area, Vector2 tile) {
+    constexpr int MaxTilesPerSide = 256;  // a tiny tile over a large area must not stall a frame
+    std::vector<SpritePiece> out;
+    if (tile.x <= 0 || tile.y <= 0) return out;
+    Rect uv = s.uvRect();
+    int nx = std::min(MaxTilesPerSide, int(std::ceil(area.width / tile.x - 1e-4f)));
+    int ny = std::min(MaxTilesPerSide, int(std::ceil(area.height / tile.y - 1e-4f)));
+    for (int j = 0; j < ny; j++)
+        for (int i = 0; i < nx; i++) {
+            float x = area.x + float(i) * tile.x, y = area.y + float(j) * tile.y;
+            float w = std::min(tile.x, area.xMax() - x), h = std::min(tile.y, area.yMax() - y);
+            out.push_back({{x, y, w, h}, {uv.x, uv.y, uv.width * w / tile.x, uv.height * h / tile.y}});
+        }
+    return out;
 }
 
 namespace Sprites {

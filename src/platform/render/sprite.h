@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/texture.h"
 #include "platform/scene/reflect.h"
@@ -54,6 +55,19 @@ public:
     // rect as fractions of the texture (v up).
     Rect uvRect() const;
 };
+
+// A part of a sprite drawn over part of an area: where (in the area's units, y up) and which part
+// of the texture (as Sprite::uvRect).
+struct SpritePiece {
+    Rect area;
+    Rect uv;
+};
+// The nine parts of a sliced sprite stretched over `area`, its borders `unitsPerPixel` area units per
+// texture pixel (shrunk together where the area is smaller than both borders).
+std::vector<SpritePiece> SlicedPieces(const Sprite& sprite, Rect area, float unitsPerPixel);
+// The sprite repeated over `area` in tiles of `tile` area units from the bottom-left corner, the last
+// row and column cut; at most 256 tiles a side.
+std::vector<SpritePiece> TiledPieces(const Sprite& sprite, Rect area, Vector2 tile);
 
 namespace Sprites {
 // By short name ("Crate", searched under Sprites/) or path below Sprites/ ("Demo/Crate"); cached by

@@ -23,6 +23,4 @@ public:
 
 private:
     Affine2 LocalToWorld() const;
-    void DrawSliced(RenderContext& cx, const Affine2& m, Rect local, Color32 c);
-    void DrawTiled(RenderContext& cx, const Affine2& m, Rect local, Color32 c);
 };

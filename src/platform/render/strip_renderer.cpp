@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/enclosing_rect.h"
 #include "platform/render/render_context.h"
 
 namespace {
@@ -69,14 +70,9 @@ void StripRenderer::DrawStrip(RenderContext& cx, std::span<const Vector2> input,
 
 Bounds StripRenderer::StripBounds(std::span<const Vector2> points, float z) const {
     if (points.empty()) return {transform()->position(), {}};
-    Vector2 lo = points[0], hi = points[0];
-    for (Vector2 q : points) {
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
     float half = std::max(WidthAt(0), WidthAt(1)) * 0.5f;
     for (const CurveKey& k : widthCurve.keys) half = std::max(half, k.value * widthMultiplier * 0.5f);
-    return {{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, z}, {(hi.x - lo.x) * 0.5f + half, (hi.y - lo.y) * 0.5f + half, 0}};
+    return ToBounds(EnclosingRect(points), z, half);
 }
 
 REFLECT(StripRenderer, RenderComponent, FIELD(startWidth), FIELD(endWidth), FIELD(widthCurve), FIELD(widthMultiplier),
