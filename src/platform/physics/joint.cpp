@@ -83,8 +83,15 @@ bool Joint::TryCreate() {
 
 void Joint::Release() {
     if (joint_) {
+        // Bodies the joint kept apart may touch now; the simulation only looks again at pairs
+        // whose shapes are touched.
+        b2Body* ends[2] = {joint_->GetBodyA(), joint_->GetBodyB()};
+        bool keptApart = !joint_->GetCollideConnected();
         PhysicsWorld::Get().world().DestroyJoint(joint_);
         joint_ = nullptr;
+        if (keptApart)
+            for (b2Body* b : ends)
+                for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
     if (ownBody_) std::erase(ownBody_->joints_, this);
     if (otherBody_) std::erase(otherBody_->joints_, this);

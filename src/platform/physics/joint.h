@@ -29,6 +29,10 @@ struct JointFrame {
 
 class Joint : public Component {
 public:
+    // Joints that hold a length (distance, spring) start with the connected anchor at the
+    // connected body's origin; the others place it where the anchor is.
+    explicit Joint(bool autoConfigureConnectedAnchor = true)
+        : autoConfigureConnectedAnchor_(autoConfigureConnectedAnchor) {}
     ~Joint() override;
 
     RigidBody* attachedRigidbody() const;
@@ -80,7 +84,7 @@ private:
     Ref<RigidBody> connectedBody_;
     Vector2 anchor_;
     Vector2 connectedAnchor_;
-    bool autoConfigureConnectedAnchor_ = true;
+    bool autoConfigureConnectedAnchor_;
     bool enableCollision_ = false;
     float breakForce_ = std::numeric_limits<float>::infinity();
     float breakTorque_ = std::numeric_limits<float>::infinity();

@@ -123,6 +123,7 @@ private:
 // Keeps the anchors `distance` apart with a spring (rigid at frequency 0).
 class SpringJoint : public Joint {
 public:
+    SpringJoint() : Joint(false) {}
     float distance() const { return distance_; }
     void SetDistance(float d);
     // On: the distance is the anchors' distance when the joint enters the world.
@@ -147,6 +148,7 @@ private:
 // Keeps the anchors exactly `distance` apart, or at most that far (a rope).
 class DistanceJoint : public Joint {
 public:
+    DistanceJoint() : Joint(false) {}
     float distance() const { return distance_; }
     void SetDistance(float d);
     bool autoConfigureDistance() const { return autoConfigureDistance_; }
