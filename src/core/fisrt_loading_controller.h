@@ -11,7 +11,7 @@ public:
     int blockSpawmTotal = 0;
     int efxSpawmTotal = 0;  // not used
 
-    // For blockSpawmTotal rounds, spawns each block template once here and despawns it at once.
+    // Makes blockSpawmTotal idle instances of each block template in its pool.
     void SpawnBlock();
     // Loads the scene "SceneLoading" in place of the current one.
     void SpawnEFX();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/pool_manager.h"
 #include "core/fisrt_loading_controller.h"
 #include "platform/base/log.h"
 #include "platform/services/stand_in_services.h"
@@ -107,15 +108,12 @@ TEST_F(ShellTest, TheLoadingControllerFillsTheBlockPools) {
     auto* loading = o->GetComponent<FisrtLoadingController>();
     ASSERT_NE(loading, nullptr);
     loading->SpawnBlock();
-    auto counts = [](const char* name) {
-        int active = 0, pooled = 0;
-        for (SceneObject* root : World::Get().AllRoots())
-            if (root->name().starts_with(name)) (root->activeSelf() ? active : pooled)++;
-        return std::make_pair(active, pooled);
-    };
-    // One instance of each made and handed back each round: the pools hold them, none is in play.
-    EXPECT_EQ(counts("Brick").first, 0);
-    EXPECT_EQ(counts("Wood").first, 0);
-    EXPECT_GE(counts("Brick").second, 1);
-    EXPECT_GE(counts("Wood").second, 1);
+    // Three instances of each template wait idle in its pool; none is left in play.
+    for (const char* block : {"Prefabs/Blocks/Brick", "Prefabs/Blocks/Wood"}) {
+        Pool* pool = PoolManager::Instance()->FindPool(Template::Load(block).get());
+        ASSERT_NE(pool, nullptr) << block;
+        EXPECT_EQ(pool->Count(), 3) << block;
+        EXPECT_EQ(pool->pooledInstances.size(), 3u) << block;
+        EXPECT_TRUE(pool->activeInstances.empty()) << block;
+    }
 }
