@@ -135,7 +135,9 @@ void World::Deactivate(Component* c) {
         activeCount_--;
     }
     c->OnDisable();
-    if (!iterating_) Compact();
+    // Compacting at every removal made hiding or destroying a large tree quadratic; once holes
+    // are half the list, compacting costs no more than the removals that made them.
+    if (!iterating_ && holes_ * 2 > active_list_.size()) Compact();
 }
 
 void World::Compact() {
