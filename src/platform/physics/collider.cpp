@@ -175,6 +175,8 @@ void Collider::SetDensity(float d) {
     ShapeChanged();
 }
 
+bool Collider::InWorld() const { return !fixtures_.empty() && fixtures_[0]->GetBody()->IsEnabled(); }
+
 // ---- geometry ----
 
 Bounds Collider::bounds() const {

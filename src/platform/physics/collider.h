@@ -43,8 +43,8 @@ public:
     // The point of the shape nearest to a world point (the point itself when inside).
     Vector2 ClosestPoint(Vector2 worldPoint) const;
     bool OverlapPoint(Vector2 worldPoint) const;
-    // True while the shape is in the world.
-    bool InWorld() const { return !fixtures_.empty(); }
+    // True while the shape is in the simulation (and in queries).
+    bool InWorld() const;
 
 protected:
     void OnEnable() override;

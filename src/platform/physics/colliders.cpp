@@ -68,8 +68,9 @@ void CapsuleCollider::BuildShapes(const Affine2& toBody, ShapeSink& out) const {
     // Measured after scaling: the ends' radius across the capsule, the half length along it.
     float across = vertical ? ScaleX(toBody) : ScaleY(toBody);
     float along = vertical ? ScaleY(toBody) : ScaleX(toBody);
-    float r = 0.5f * std::fabs(vertical ? size_.x : size_.y) * across;
     float half = 0.5f * std::fabs(vertical ? size_.y : size_.x) * along;
+    // Shorter than it is wide: a disc that still fits the outline.
+    float r = std::min(0.5f * std::fabs(vertical ? size_.x : size_.y) * across, half);
     float reach = half - r;
     if (reach <= 1e-5f || along <= 0) {
         out.AddCircle(toBody.Apply(offset()), r);

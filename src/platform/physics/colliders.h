@@ -34,7 +34,8 @@ private:
 enum class CapsuleDirection { Vertical, Horizontal };
 REFLECT_ENUM(CapsuleDirection, Vertical, Horizontal)
 
-// A box with round ends: `size` is the whole outline, the ends' radius half the short side.
+// A box with round ends: `size` is the whole outline, the ends' radius half its width across the
+// direction (a disc when it is no longer than it is wide).
 class CapsuleCollider : public Collider {
 public:
     Vector2 size() const { return size_; }

@@ -168,7 +168,8 @@ std::vector<std::vector<Vector2>> ConvexPieces(const std::vector<Vector2>& outli
     std::vector<Vector2> p = Clean(outline, eps);
     if (p.size() < 3) return {};
     float area = SignedArea(p);
-    if (std::fabs(area) <= eps * eps) return {};
+    // No area as traced (a line, or a bow tie whose halves cancel): whatever its hull covers.
+    if (std::fabs(area) <= eps * eps) return Fan(ConvexHull(p), maxVertices);
     if (area < 0) std::reverse(p.begin(), p.end());
     std::vector<int> all(p.size());
     for (size_t i = 0; i < p.size(); i++) all[i] = int(i);

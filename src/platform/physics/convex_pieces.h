@@ -9,8 +9,9 @@
 // and such outlines come from traced pictures rather than hand-made shapes.
 inline constexpr int kMaxSplitOutline = 256;
 
-// Pieces wind counter-clockwise. Repeated points and straight runs are dropped first; an outline
-// with no area gives nothing; a self-crossing outline falls back to its convex hull.
+// Pieces wind counter-clockwise. Repeated points and straight runs are dropped first; a
+// self-crossing outline falls back to its convex hull; an outline whose hull has no area gives
+// nothing.
 std::vector<std::vector<Vector2>> ConvexPieces(const std::vector<Vector2>& outline, int maxVertices);
 // Counter-clockwise hull of the points (collinear points dropped).
 std::vector<Vector2> ConvexHull(std::vector<Vector2> points);

@@ -29,8 +29,6 @@ void RigidBody::Reflect(reflect::TypeBuilder<RigidBody>& b) {
     b.Field("collisionDetection", &RigidBody::collisionDetection_);
     b.Field("sleepMode", &RigidBody::sleepMode_);
     b.Field("constraints", &RigidBody::constraints_);
-    b.Field("velocity", &RigidBody::velocity_);
-    b.Field("angularVelocity", &RigidBody::angularVelocity_);
     b.Method("SetSimulated", &RigidBody::SetSimulated);
     b.Method("SetGravityScale", &RigidBody::SetGravityScale);
     b.Method("SetMass", &RigidBody::SetMass);
@@ -58,8 +56,6 @@ b2Body* RigidBody::EnsureBody() {
     Vector3 p = transform()->position();
     d.position = ::ToB2(Vector2(p));
     d.angle = transform()->rotation() * Mathf::Deg2Rad;
-    d.linearVelocity = ::ToB2(velocity_);
-    d.angularVelocity = angularVelocity_ * Mathf::Deg2Rad;
     d.linearDamping = linearDrag_;
     d.angularDamping = angularDrag_;
     d.gravityScale = gravityScale_;
@@ -294,25 +290,21 @@ void RigidBody::SetSleepMode(SleepMode m) {
 
 // ---- motion ----
 
-Vector2 RigidBody::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vector2 RigidBody::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : Vector2{}; }
 
 void RigidBody::SetVelocity(Vector2 v) {
     if (HasAll(constraints_, RigidBodyConstraints::FreezePositionX)) v.x = 0;
     if (HasAll(constraints_, RigidBodyConstraints::FreezePositionY)) v.y = 0;
-    velocity_ = v;
-    if (!body_ || body_->GetType() == b2_staticBody) return;
+    if (!EnsureBody() || body_->GetType() == b2_staticBody) return;
     body_->SetLinearVelocity(::ToB2(v));
     if (v.SqrMagnitude() > 0) body_->SetAwake(true);
 }
 
-float RigidBody::angularVelocity() const {
-    return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : angularVelocity_;
-}
+float RigidBody::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : 0; }
 
 void RigidBody::SetAngularVelocity(float w) {
     if (HasAll(constraints_, RigidBodyConstraints::FreezeRotation)) w = 0;
-    angularVelocity_ = w;
-    if (!body_ || body_->GetType() == b2_staticBody) return;
+    if (!EnsureBody() || body_->GetType() == b2_staticBody) return;
     body_->SetAngularVelocity(w * Mathf::Deg2Rad);
     if (w != 0) body_->SetAwake(true);
 }

@@ -142,8 +142,6 @@ private:
     CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
     SleepMode sleepMode_ = SleepMode::StartAwake;
     RigidBodyConstraints constraints_ = RigidBodyConstraints::None;
-    Vector2 velocity_;
-    float angularVelocity_ = 0;
 
     b2Body* body_ = nullptr;
     b2Joint* lock_ = nullptr;          // holds frozen position axes

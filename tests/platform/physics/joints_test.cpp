@@ -20,6 +20,7 @@ Pendulum HangBar(Vector2 pivot, const std::string& name = "Bar") {
 }
 
 struct LimitCase {
+    const char* name;
     float lower, upper, torque;
 };
 class HingeLimitTest : public PhysicsTest, public ::testing::WithParamInterface<LimitCase> {};
@@ -48,9 +49,11 @@ TEST_P(HingeLimitTest, LimitsHoldAgainstAStrongTwist) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, HingeLimitTest,
-                         ::testing::Values(LimitCase{-45, 45, 40}, LimitCase{-45, 45, -40}, LimitCase{-10, 60, 40},
-                                           LimitCase{30, -20, -40},  // given the wrong way round
-                                           LimitCase{0, 0, 40}));
+                         ::testing::Values(LimitCase{"upper", -45, 45, 40}, LimitCase{"lower", -45, 45, -40},
+                                           LimitCase{"lopsided", -10, 60, 40},
+                                           LimitCase{"swapped", 30, -20, -40},  // given the wrong way round
+                                           LimitCase{"locked", 0, 0, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, HingeWithoutLimitsSwingsAndItsMotorDrivesIt) {
     Pendulum p = HangBar({0, 5});
