@@ -96,9 +96,11 @@ void CanvasGroup::Awake() { rect_ = RectTransform::Claim<CanvasGroup>(this, &Rec
 void CanvasGroup::OnDestroy() { RectTransform::Release<CanvasGroup>(rect_, this, &RectTransform::group_); }
 
 bool CanvasGroup::IsInteractable(const SceneObject* obj) {
+    // Asked every frame by every control: no allocation on the way up.
     for (const Transform* t = obj->transform(); t; t = t->parent()) {
-        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        for (auto& c : t->gameObject()->components()) {
+            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || !g->isActiveAndEnabled()) continue;
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) return true;
         }

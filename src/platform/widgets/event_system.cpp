@@ -159,6 +159,7 @@ void EventSystem::PointerMove(int id, Vector2 screen) {
 }
 
 void EventSystem::PointerUp(int id, Vector2 screen) {
+    g_lastPosition = screen;
     auto it = Pointers().find(id);
     if (it == Pointers().end()) return;
     if (it->second.position != screen) PointerMove(id, screen);
