@@ -1,0 +1,44 @@
+#include "ui/popup_age.h"
+
+#include "platform/time/time.h"
+#include "platform/time/tween.h"
+#include "platform/widgets/image.h"
+#include "ui/application.h"
+#include "ui/popup_create.h"
+#include "ui/popup_menu.h"
+
+PopupAge* PopupAge::Create() {
+    PopupAge* p = CreatePopup(instance, "PopupAge");
+    if (p) Routines::Start(p, p->FillText());
+    return p;
+}
+
+Routine PopupAge::FillText() {
+    co_await Wait(FillDelay);
+    time = 0;
+    while (time < timeLoad) {
+        time += Time::deltaTime;
+        if (textImage) textImage->fillAmount = std::min(time / timeLoad, 1.0f);
+        co_await Wait(FillStep);
+    }
+}
+
+void PopupAge::OnClickClaim() {
+    // One confirmation: a second tap while the button shrinks would open the menu twice.
+    if (claimed_ || !ButtonComfirm) return;
+    claimed_ = true;
+    Tweens::Scale(ButtonComfirm->transform(), {0, 0, 0}, ConfirmShrink).SetEase(Ease::InBack).OnComplete([this] {
+        OnCloseBtnClick();
+        OpenPopupByName("PopupDaily");
+    });
+}
+
+void PopupAge::OnCloseBtnClick() {
+    PopupBase::OnCloseBtnClick();
+    PopupMenu::Create();
+}
+
+void PopupAge::OnClickExitGame() { Application::Quit(); }
+
+REFLECT(PopupAge, PopupBase, FIELD(textImage), FIELD(ButtonComfirm), FIELD(timeLoad), METHOD(OnClickClaim),
+        METHOD(OnClickExitGame))

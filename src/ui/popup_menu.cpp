@@ -1,0 +1,47 @@
+#include "ui/popup_menu.h"
+
+#include "ui/application.h"
+#include "ui/gui_manager.h"
+#include "ui/popup_create.h"
+#include "ui/popup_rate.h"
+#include "ui/popup_setting.h"
+#include "ui/popup_update_app.h"
+
+PopupMenu* PopupMenu::Create() {
+    PopupMenu* p = CreatePopup(instance, "PopupMenu");
+    if (p) p->Init();
+    return p;
+}
+
+void PopupMenu::Start() {
+    // The badge follows the update flag without opening the update popup on every visit.
+    if (UpdateApp) UpdateApp->SetActive(GUIManager::Instance()->IsUpdateVailable);
+}
+
+void PopupMenu::SelectedMap() {
+    GUIManager::Instance()->GotoBattle("DemoScene");
+    OpenPopupByName("PopupGift");
+    OnCloseBtnClick();
+}
+
+void PopupMenu::OpenCreator() {
+    GUIManager::Instance()->GoToCreator();
+    OnCloseBtnClick();
+}
+
+void PopupMenu::OnClickSettingMainMenu() { PopupSetting::Create(0); }
+
+void PopupMenu::OnClickRateUsMenu() { PopupRate::Create(); }
+
+void PopupMenu::OnClickExitGame() { Application::Quit(); }
+
+void PopupMenu::OnSetNotiUpdate(bool isAct) {
+    if (isAct) PopupUpdateApp::Create();
+    if (UpdateApp) UpdateApp->SetActive(isAct);
+}
+
+void PopupMenu::CheckUpdateApplication() { PopupUpdateApp::Create(); }
+
+REFLECT(PopupMenu, PopupBase, FIELD(UpdateApp), METHOD(SelectedMap), METHOD(OpenCreator),
+        METHOD(OnClickSettingMainMenu), METHOD(OnClickRateUsMenu), METHOD(OnClickExitGame), METHOD(OnSetNotiUpdate),
+        METHOD(CheckUpdateApplication))

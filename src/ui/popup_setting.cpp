@@ -1,0 +1,42 @@
+#include "ui/popup_setting.h"
+
+#include "core/key_save.h"
+#include "platform/storage/settings.h"
+#include "platform/widgets/toggle.h"
+#include "ui/popup_create.h"
+#include "ui/popup_menu.h"
+
+namespace {
+void ShowStored(Toggle* t, const char* key) {
+    if (t) t->SetIsOnWithoutNotify(StoredSettings::GetInt(key, 1) != 1);
+}
+void Store(const Toggle* t, const char* key) {
+    if (t) StoredSettings::SetInt(key, t->isOn ? 0 : 1);
+}
+}  // namespace
+
+PopupSetting* PopupSetting::Create(int buttonGroup) {
+    PopupSetting* p = CreatePopup(instance, "PopupSetting");
+    if (p) p->Init(buttonGroup);
+    return p;
+}
+
+void PopupSetting::Init(int buttonGroup) {
+    ShowStored(ToggleSound.Get(), KeySave::SoundValue);
+    ShowStored(ToggleVibration.Get(), KeySave::VibrationValue);
+    if (ButtonExit) ButtonExit->SetActive(buttonGroup == 1);
+}
+
+void PopupSetting::ChangeSoundValue() { Store(ToggleSound.Get(), KeySave::SoundValue); }
+
+void PopupSetting::ChangeVirationValue() { Store(ToggleVibration.Get(), KeySave::VibrationValue); }
+
+void PopupSetting::ClickExit() {
+    OnCloseBtnClick();
+    PopupMenu::Create();
+}
+
+void PopupSetting::ClickResume() { OnCloseBtnClick(); }
+
+REFLECT(PopupSetting, PopupBase, FIELD(ToggleSound), FIELD(ToggleVibration), FIELD(ButtonExit),
+        METHOD(ChangeSoundValue), METHOD(ChangeVirationValue), METHOD(ClickExit), METHOD(ClickResume))

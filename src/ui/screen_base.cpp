@@ -1,0 +1,5 @@
+#include "ui/screen_base.h"
+
+#include "platform/scene/reflect.h"
+
+REFLECT(ScreenBase, Component, METHOD(OnActive), METHOD(OnDeactive), METHOD(OnUpdateValid))

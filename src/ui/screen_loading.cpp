@@ -1,0 +1,17 @@
+#include "ui/screen_loading.h"
+
+#include "ui/popup_menu.h"
+
+void ScreenLoading::OnActive() {
+    if (!isLoadingBegin) {
+        isLoadingBegin = true;
+        return;
+    }
+    PopupMenu::Create();
+}
+
+void ScreenLoading::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+REFLECT(ScreenLoading, ScreenBase, FIELD(isLoadingBegin))

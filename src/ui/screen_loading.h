@@ -1,0 +1,16 @@
+#pragma once
+// A loading screen: the first showing only notes that loading began; every later one opens the
+// main menu.
+#include "ui/screen_base.h"
+
+class ScreenLoading : public ScreenBase {
+public:
+    static inline ScreenLoading* Instance = nullptr;
+    bool isLoadingBegin = false;
+
+    void OnActive() override;
+
+protected:
+    void Awake() override { Instance = this; }
+    void OnDestroy() override;
+};

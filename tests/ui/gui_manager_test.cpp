@@ -1,0 +1,232 @@
+// The interface manager: lookups through the seven collections, the picture caches of custom
+// units, screens, the second manager and number formatting.
+#include <optional>
+
+#include "core/game_hooks.h"
+#include "support/temp_assets.h"
+#include "ui/screen_base.h"
+#include "ui_fixture.h"
+
+namespace {
+// A screen that counts what it heard.
+class ProbeScreen : public ScreenBase {
+public:
+    int actives = 0, deactives = 0;
+    void OnActive() override { actives++; }
+    void OnDeactive() override { deactives++; }
+};
+}  // namespace
+REFLECT(ProbeScreen, ScreenBase)
+
+namespace {
+const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4" viewBox="0 0 4 4">)"
+                   R"(<rect width="4" height="4" fill="#3a6"/></svg>)";
+
+Image Picture(int w, int h, uint8_t shade) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(size_t(w * h * 4), shade);
+    return img;
+}
+
+class GuiManagerTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        assets.emplace();
+        for (const char* n : {"GeneralOnly", "ShotA", "ShotB", "Sword"})
+            assets->Write(std::string("Prefabs/") + n + ".json", std::string(R"({"name": ")") + n + R"("})");
+        for (const char* n : {"FlagGeneral", "HatIcon", "HatClothes"}) assets->Write(std::string("Sprites/") + n + ".svg", kSvg);
+        Objects("GameObjectCollection", R"({"CodeName": "Boom", "Source": "template:GeneralOnly"},
+                                           {"CodeName": "Shot", "Source": "template:ShotA"})");
+        Objects("VFXCollection", "");
+        Objects("ObjectProjectileCollection", R"({"CodeName": "Shot", "Source": "template:ShotB"})");
+        Objects("ItemObjectCollection", R"({"CodeName": "Blade", "Source": "template:Sword"})");
+        Sprites("SpritesCollection", R"({"CodeName": "Flag", "Source": "sprite:FlagGeneral"})");
+        Sprites("SpritesCollectionIcon", R"({"CodeName": "Hat", "Source": "sprite:HatIcon"})");
+        Sprites("SpritesCollectionClothes", R"({"CodeName": "Hat", "Source": "sprite:HatClothes"})");
+        for (const char* n : {"Alpha", "Beta"})
+            assets->Write(std::string("Prefabs/UI/Screens/Screen") + n + ".json",
+                          std::string(R"({"name": "Screen)") + n + R"(", "components": [{"type": "RectTransform"}, {"type": "ProbeScreen"}]})");
+        assets->Write("Prefabs/UI/Screens/ScreenBare.json", R"({"name": "ScreenBare", "components": [{"type": "RectTransform"}]})");
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        assets.reset();
+    }
+    void Objects(const std::string& file, const std::string& entries) const {
+        assets->Write("Objects/" + file + ".json", R"({"type": "GameObjectCollection", "gameObjects": [)" + entries + "]}");
+    }
+    void Sprites(const std::string& file, const std::string& entries) const {
+        assets->Write("Sprites/" + file + ".json", R"({"type": "SpriteCollection", "sprites": [)" + entries + "]}");
+    }
+    ProbeScreen* Screen(const std::string& name) const {
+        auto it = gui->screens.find(name);
+        return it == gui->screens.end() ? nullptr : dynamic_cast<ProbeScreen*>(it->second.Get());
+    }
+    std::optional<TempAssets> assets;
+};
+
+TEST_F(GuiManagerTest, LookupsReadTheSevenCollectionsAndFallBackToTheGeneralOnes) {
+    MakeManagers();
+    struct ObjCase {
+        const char* code;
+        TypeResourceObj type;
+        const char* want;
+    };
+    const ObjCase objs[] = {
+        {"Boom", TypeResourceObj::VFX, "GeneralOnly"},  // the kind's collection lacks it
+        {"Shot", TypeResourceObj::PROJECTILE, "ShotB"},
+        {"Shot", TypeResourceObj::NONE, "ShotA"},
+        {"Blade", TypeResourceObj::ITEM, "Sword"},
+        {"Blade", TypeResourceObj::NONE, ""},  // NONE looks in the general collection only
+        {"Nobody", TypeResourceObj::ITEM, ""},
+    };
+    for (const ObjCase& c : objs) {
+        auto t = gui->GetResourceObj(c.code, c.type);
+        EXPECT_EQ(t ? t->name() : "", c.want) << c.code << " as " << int(c.type);
+    }
+    struct SpriteCase {
+        const char* code;
+        TypeResourceSprite type;
+        const char* want;
+    };
+    const SpriteCase sprites[] = {
+        {"Flag", TypeResourceSprite::ICON, "FlagGeneral"},  // an icon missing from its collection
+        {"Flag", TypeResourceSprite::CLOTHES, "FlagGeneral"},
+        {"Hat", TypeResourceSprite::ICON, "HatIcon"},
+        {"Hat", TypeResourceSprite::CLOTHES, "HatClothes"},
+        {"Hat", TypeResourceSprite::NONE, ""},
+        {"Nobody", TypeResourceSprite::NONE, ""},
+    };
+    for (const SpriteCase& c : sprites) {
+        SpritePtr s = gui->GetResourceSprite(c.code, c.type);
+        EXPECT_EQ(s ? s->name : "", c.want) << c.code << " as " << int(c.type);
+    }
+}
+
+TEST_F(GuiManagerTest, APictureSavedUnderANewKeyGetsItsSpriteOnFirstUse) {
+    MakeManagers();
+    gui->AddOrChangeTexture2DModCacheAfterSave("HeadMod1", TextureSave::FromImage(Picture(8, 4, 90)));
+    ASSERT_TRUE(gui->GetTexture2D("HeadMod1"));
+    EXPECT_EQ(gui->GetTexture2D("HeadMod1")->width(), 8);
+    EXPECT_EQ(gui->SpriteModCache.count("HeadMod1"), 0u) << "a new key gets no sprite at once";
+
+    SpritePtr s = gui->GetOrCreateSpriteMod("HeadMod1");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->texture, gui->GetTexture2D("HeadMod1"));
+    EXPECT_EQ(s->rect.width, 8);
+    EXPECT_EQ(s->pivot, (Vector2{0.5f, 0.5f}));
+    EXPECT_EQ(gui->GetOrCreateSpriteMod("HeadMod1"), s) << "made once, then cached";
+
+    // Saved again: texture and sprite are both replaced.
+    gui->AddOrChangeTexture2DModCacheAfterSave("HeadMod1", TextureSave::FromImage(Picture(2, 6, 200)));
+    EXPECT_EQ(gui->GetTexture2D("HeadMod1")->width(), 2);
+    ASSERT_TRUE(gui->SpriteModCache["HeadMod1"]);
+    EXPECT_NE(gui->SpriteModCache["HeadMod1"], s);
+    EXPECT_EQ(gui->SpriteModCache["HeadMod1"]->texture, gui->GetTexture2D("HeadMod1"));
+
+    EXPECT_FALSE(gui->GetOrCreateSpriteMod("NeverCached")) << "a sprite needs its texture cached first";
+}
+
+TEST_F(GuiManagerTest, TheCacheDecodesAKeyOnceAndSkipsRecordsWithoutAPicture) {
+    MakeManagers();
+    auto first = gui->GetOrCreateTexture2D("IconMod7", TextureSave::FromImage(Picture(4, 4, 10)));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(gui->SpriteModCache["IconMod7"]) << "a decoded picture comes with its sprite";
+    EXPECT_EQ(gui->GetOrCreateTexture2D("IconMod7", TextureSave::FromImage(Picture(9, 9, 10))), first);
+    EXPECT_FALSE(gui->GetOrCreateTexture2D("IconEmpty", TextureSave{}));
+    EXPECT_EQ(gui->Texture2DModCache.count("IconEmpty"), 0u);
+
+    // The game shell prepares pictures through its hook.
+    ASSERT_TRUE(GameHooks::Get().prepareTexture);
+    GameHooks::Get().prepareTexture("IconMod8", TextureSave::FromImage(Picture(3, 5, 1)));
+    ASSERT_TRUE(gui->GetTexture2D("IconMod8"));
+    EXPECT_EQ(gui->GetTexture2D("IconMod8")->height(), 5);
+}
+
+TEST_F(GuiManagerTest, ShowingTheCurrentScreenAgainRunsItsShowingAgainAndKeepsTheLastScreen) {
+    MakeManagers();
+    int callbacks = 0;
+    ASSERT_TRUE(gui->SetScreen("Alpha", [&] { callbacks++; }));
+    ProbeScreen* alpha = Screen("Alpha");
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(alpha->transform()->parent(), gui->ScreenContainer.Get());
+    EXPECT_EQ(gui->CurrentScreen(), "Alpha");
+    EXPECT_EQ(gui->LastScreen(), "");
+
+    gui->SetScreen("Alpha", [&] { callbacks++; });
+    EXPECT_EQ(alpha->actives, 2);
+    EXPECT_EQ(alpha->deactives, 0);
+    EXPECT_EQ(gui->LastScreen(), "") << "showing the current screen again changes no history";
+    EXPECT_EQ(callbacks, 2);
+
+    gui->SetScreen("Beta");
+    ProbeScreen* beta = Screen("Beta");
+    ASSERT_TRUE(beta);
+    EXPECT_EQ(alpha->deactives, 1);
+    EXPECT_FALSE(alpha->gameObject()->activeSelf());
+    EXPECT_EQ(gui->CurrentScreen(), "Beta");
+    EXPECT_EQ(gui->LastScreen(), "Alpha");
+
+    EXPECT_EQ(gui->SetScreen("Alpha"), alpha) << "a screen is made once, then shown again";
+    EXPECT_TRUE(alpha->gameObject()->activeSelf());
+    EXPECT_FALSE(beta->gameObject()->activeSelf());
+    EXPECT_EQ(alpha->actives, 3);
+    EXPECT_EQ(gui->LastScreen(), "Beta");
+}
+
+TEST_F(GuiManagerTest, AScreenThatCannotLoadLeavesTheShownOneInPlace) {
+    MakeManagers();
+    gui->SetScreen("Alpha");
+    for (const char* name : {"Missing", "Bare"}) {
+        EXPECT_EQ(gui->SetScreen(name), nullptr) << name;
+        EXPECT_EQ(gui->CurrentScreen(), "Alpha") << name;
+        EXPECT_TRUE(Screen("Alpha")->gameObject()->activeSelf()) << name;
+    }
+    EXPECT_EQ(gui->screens.count("Bare"), 0u) << "a template without a screen is not kept as one";
+}
+
+TEST_F(GuiManagerTest, ALaterManagerRemovesItselfAndTheFirstKeepsItsScreensAndCaches) {
+    MakeManagers();
+    gui->SetScreen("Alpha");
+    gui->GetOrCreateTexture2D("IconMod1", TextureSave::FromImage(Picture(2, 2, 5)));
+
+    Ref<SceneObject> later(SceneObject::Create("LaterScene"));
+    later->AddComponent<GUIManager>();
+    Frames(1);
+    EXPECT_FALSE(later) << "the later manager's object is destroyed";
+    EXPECT_EQ(GUIManager::Instance(), gui);
+    EXPECT_TRUE(Screen("Alpha"));
+    EXPECT_TRUE(gui->GetTexture2D("IconMod1"));
+    ASSERT_TRUE(GameHooks::Get().prepareTexture);
+    GameHooks::Get().prepareTexture("IconMod2", TextureSave::FromImage(Picture(2, 2, 5)));
+    EXPECT_TRUE(gui->GetTexture2D("IconMod2")) << "the shell's hooks still reach the first manager";
+}
+
+TEST_F(GuiManagerTest, AnyPartOfTheGameFindsTheManagerItNeeds) {
+    // None was made: asking makes one, and later asks get the same.
+    GUIManager* made = GUIManager::Instance();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(GUIManager::Instance(), made);
+    Engine::Get().Reset();
+    // One authored inactive in a loaded scene is found and used.
+    SceneObject* o = SceneObject::Create("Managers");
+    o->SetActive(false);
+    auto* authored = o->AddComponent<GUIManager>();
+    EXPECT_EQ(GUIManager::Instance(), authored);
+}
+
+TEST(FormatNumber, FiveIntegerDigitsAndMoreAreShownInThousands) {
+    struct Case {
+        float n;
+        const char* want;
+    };
+    const Case cases[] = {
+        {9999, "9999"}, {10000, "10.0K"}, {12345, "12.3K"}, {99999, "100.0K"}, {1234567, "1234.6K"},
+        {12.5f, "12.5"}, {0, "0"}, {-20000, "-20.0K"}, {-42, "-42"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GUIManager::FormatNumber(c.n), c.want) << c.n;
+}
+}  // namespace
