@@ -72,24 +72,67 @@ bool AsBlit(const std::array<Vector2, 4>& c, SDL_FRect& dst, double& angle, int&
     return true;
 }
 
-void Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vector2, 4>& corners, Color32 c) {
+// Draws the picture rectangle as a blit; false (nothing drawn) when the corners are no rectangle.
+bool Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vector2, 4>& corners, Color32 c) {
     SDL_FRect dst;
     double angle;
     int flip;
-    if (!AsBlit(corners, dst, angle, flip)) {
-        Draw::Geometry(texture, Draw::QuadVertices(corners, uv, c), Draw::QuadIndices);
-        return;
-    }
+    if (!AsBlit(corners, dst, angle, flip)) return false;
     float tw = float(texture->width()), th = float(texture->height());
     SDL_Rect src{int(std::lround(uv.x * tw)), int(std::lround((1.0f - uv.yMax()) * th)), 0, 0};
     src.w = int(std::lround(uv.xMax() * tw)) - src.x;
     src.h = int(std::lround((1.0f - uv.y) * th)) - src.y;
-    if (src.w <= 0 || src.h <= 0) return;
+    if (src.w <= 0 || src.h <= 0) return true;
     Draw::Flush();
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
     SDL_RenderCopyExF(Renderer::Get().sdl(), native, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     B().sent++;
+    return true;
+}
+
+// Two triangles that together show an upright part of the texture on a rectangle in one colour,
+// split along a diagonal, are a picture: blitted, exact to the texel. False when they are not.
+bool BlitPair(Texture* texture, SDL_Texture* native, std::span<const Vertex> v, const int* idx) {
+    const Vertex* corner[4] = {};
+    int count = 0;
+    int shared = 0;
+    for (int k = 0; k < 6; k++) {
+        const Vertex* p = &v[size_t(idx[k])];
+        bool seen = false;
+        for (int m = 0; m < count; m++) seen |= corner[m] == p;
+        if (seen) {
+            shared += k >= 3;
+            continue;
+        }
+        if (count == 4) return false;
+        corner[count++] = p;
+    }
+    if (count != 4 || shared != 2) return false;
+    float u0 = corner[0]->uv.x, u1 = u0, vt = corner[0]->uv.y, vb = vt;
+    for (const Vertex* p : corner) {
+        if (!(p->color == corner[0]->color)) return false;
+        u0 = std::min(u0, p->uv.x), u1 = std::max(u1, p->uv.x);
+        vt = std::min(vt, p->uv.y), vb = std::max(vb, p->uv.y);
+    }
+    // Each corner of the uv rectangle exactly once: bottom-left, bottom-right, top-right, top-left.
+    const Vertex* at[4] = {};
+    for (const Vertex* p : corner) {
+        bool left = p->uv.x == u0, right = p->uv.x == u1, top = p->uv.y == vt, bottom = p->uv.y == vb;
+        if (left == right || top == bottom) return false;
+        int slot = bottom ? (left ? 0 : 1) : (right ? 2 : 3);
+        if (at[slot]) return false;
+        at[slot] = p;
+    }
+    // The shared edge must be a diagonal, or the triangles fold over one side.
+    auto isShared = [&](const Vertex* p) {
+        bool in1 = false, in2 = false;
+        for (int k = 0; k < 3; k++) in1 |= &v[size_t(idx[k])] == p, in2 |= &v[size_t(idx[k + 3])] == p;
+        return in1 && in2;
+    };
+    if (!((isShared(at[0]) && isShared(at[2])) || (isShared(at[1]) && isShared(at[3])))) return false;
+    std::array<Vector2, 4> corners{at[0]->position, at[1]->position, at[2]->position, at[3]->position};
+    return Blit(texture, native, {u0, 1.0f - vb, u1 - u0, vb - vt}, corners, at[0]->color);
 }
 
 double DoubledArea(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -161,15 +204,17 @@ void Geometry(Texture* texture, std::span<const Vertex> vertices, std::span<cons
                                                 vertices[size_t(indices[t + 2])]) * 4 * texels);
         int depth = 0;
         for (double a = worst; a >= SoftwareAreaLimit && depth < 8; a /= 4) depth++;
-        if (depth > 0) {
-            for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-                size_t first = b.vertices.size();
-                AppendSplit(vertices[size_t(indices[t])], vertices[size_t(indices[t + 1])],
-                            vertices[size_t(indices[t + 2])], depth, b.vertices);
-                for (size_t i = first; i < b.vertices.size(); i++) b.indices.push_back(int(i));
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+            if (t + 5 < indices.size() && BlitPair(texture, native, vertices, &indices[t])) {
+                t += 3;
+                continue;
             }
-            return;
+            size_t first = b.vertices.size();
+            AppendSplit(vertices[size_t(indices[t])], vertices[size_t(indices[t + 1])],
+                        vertices[size_t(indices[t + 2])], depth, b.vertices);
+            for (size_t i = first; i < b.vertices.size(); i++) b.indices.push_back(int(i));
         }
+        return;
     }
     int base = int(b.vertices.size());
     const auto* sv = reinterpret_cast<const SDL_Vertex*>(vertices.data());
@@ -185,10 +230,7 @@ std::array<Vertex, 4> QuadVertices(const std::array<Vector2, 4>& corners, Rect u
 }
 
 void Quad(Texture* texture, Rect uv, const std::array<Vector2, 4>& corners, Color color) {
-    Color32 c(color);
-    SDL_Texture* native = texture && Renderer::Get().software() ? texture->Native() : nullptr;
-    if (native) Blit(texture, native, uv, corners, c);
-    else Geometry(texture, QuadVertices(corners, uv, c), QuadIndices);
+    Geometry(texture, QuadVertices(corners, uv, Color32(color)), QuadIndices);
 }
 
 void Quad(const Camera& camera, Texture* texture, Rect uv, const std::array<Vector2, 4>& corners, Color color) {

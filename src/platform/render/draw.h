@@ -35,11 +35,12 @@ std::array<Vertex, 4> QuadVertices(const std::array<Vector2, 4>& corners, Rect u
 inline constexpr std::array<int, 6> QuadIndices{0, 1, 2, 0, 2, 3};
 
 // Triangles given by indices into vertices; a null texture fills with the vertex colours. On a
-// software target, textured triangles too large for its fixed-point rasteriser are split first.
+// software target, pairs of triangles that show an upright part of the texture on a rectangle (a
+// picture, turned or mirrored or not) go out as blits, exact to the texel; other textured triangles
+// too large for its fixed-point rasteriser are split first.
 void Geometry(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 // A picture on four corners, in the order bottom-left, bottom-right, top-right, top-left of the
-// picture; uv is the part of the texture to show as fractions, v up (Sprite::uvRect). On a software
-// target a rectangle (turned, mirrored or not) goes out as one blit, exact to the texel.
+// picture; uv is the part of the texture to show as fractions, v up (Sprite::uvRect).
 void Quad(Texture* texture, Rect uv, const std::array<Vector2, 4>& corners, Color color);
 // The same with corners in world units, placed through a camera.
 void Quad(const Camera& camera, Texture* texture, Rect uv, const std::array<Vector2, 4>& corners, Color color);

@@ -86,3 +86,45 @@ TEST_F(Overlays, PolygonsQuadsAndWorldPlacedQuads) {
     EXPECT_EQ(At(img, {1.3f, -0.5f}), Blue);
     EXPECT_EQ(At(img, {1.7f, -0.5f}), Black);
 }
+
+TEST_F(Overlays, TrianglePairsShowingAPictureAreExactOnTheSoftwareTarget) {
+    // Two texels stretched over 50 pixels: the split must fall in the middle however the caller
+    // orders the corners and triangles.
+    auto tex = Texture::Create(2, 1);
+    tex->filterMode = FilterMode::Point;
+    tex->SetPixel(0, 0, Color::red());
+    tex->SetPixel(1, 0, Color::blue());
+    struct Case {
+        const char* what;
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+    } cases[] = {
+        {"bottom-left, top-left, top-right, bottom-right",
+         {{{100, 60}, {255, 255, 255, 255}, {0, 1}}, {{100, 10}, {255, 255, 255, 255}, {0, 0}},
+          {{150, 10}, {255, 255, 255, 255}, {1, 0}}, {{150, 60}, {255, 255, 255, 255}, {1, 1}}},
+         {0, 1, 2, 2, 3, 0}},
+        {"other diagonal, other winding",
+         {{{150, 10}, {255, 255, 255, 255}, {1, 0}}, {{100, 10}, {255, 255, 255, 255}, {0, 0}},
+          {{100, 60}, {255, 255, 255, 255}, {0, 1}}, {{150, 60}, {255, 255, 255, 255}, {1, 1}}},
+         {3, 1, 0, 3, 2, 1}},
+    };
+    for (auto& c : cases) {
+        Add(0, [&] { Draw::Geometry(tex.get(), c.v, c.idx); });
+        Image img = Frame();
+        RenderSystem::Get().RemoveOverlay(ids.back());
+        ids.pop_back();
+        std::string row;
+        for (int x = 100; x < 150; x += 5) row += PixelAt(img, x, 35) == Red ? 'R' : PixelAt(img, x, 35) == Blue ? 'B' : '.';
+        EXPECT_EQ(row, "RRRRRBBBBB") << c.what;
+    }
+    // A trapezoid is no picture rectangle: it still draws, through triangles.
+    Add(0, [&] {
+        Vertex v[4] = {{{100, 60}, {255, 255, 255, 255}, {0, 1}}, {{110, 10}, {255, 255, 255, 255}, {0, 0}},
+                       {{140, 10}, {255, 255, 255, 255}, {1, 0}}, {{150, 60}, {255, 255, 255, 255}, {1, 1}}};
+        int idx[6] = {0, 1, 2, 2, 3, 0};
+        Draw::Geometry(tex.get(), v, idx);
+    });
+    Image img = Frame();
+    EXPECT_NE(PixelAt(img, 125, 35), Black);
+    EXPECT_EQ(PixelAt(img, 102, 15), Black);
+}

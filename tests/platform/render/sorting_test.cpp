@@ -50,9 +50,9 @@ TEST_F(RenderTest, SortingLayerIdFollowsTheProjectOrder) {
     EXPECT_LT(later->sortKey(), r->sortKey());
 }
 
-TEST_F(RenderTest, TrianglesOfOneTextureGoOutInOneBatchInDrawOrder) {
-    // Lines share "no texture", particle systems their dot: in draw order, every change of texture
-    // starts a new batch and nothing else does.
+TEST_F(RenderTest, TrianglesOfOneTextureShareABatchAndPicturesBlitOnTheSoftwareTarget) {
+    // Lines share "no texture": in draw order they go out together until something else comes
+    // between them. Each particle is an upright picture, which the software target blits.
     auto batches = [&](bool interleave) {
         std::vector<SceneObject*> made;
         for (int i = 0; i < 10; i++) {
@@ -74,6 +74,7 @@ TEST_F(RenderTest, TrianglesOfOneTextureGoOutInOneBatchInDrawOrder) {
         for (auto* o : made) DestroyImmediate(o);
         return Draw::BatchCount();
     };
+    ASSERT_TRUE(Renderer::Get().software());
     EXPECT_EQ(batches(false), 1);
-    EXPECT_EQ(batches(true), 10);
+    EXPECT_EQ(batches(true), 5 + 5 * 3);
 }
