@@ -1,0 +1,81 @@
+// Every authored asset loads: templates instantiate, scenes build, sprites decode, sounds render.
+#include <gtest/gtest.h>
+
+#include "platform/assets/project_settings.h"
+#include "platform/assets/resources.h"
+#include "platform/assets/template.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/world.h"
+#include "platform/time/animator.h"
+#include "platform/time/loop.h"
+
+namespace {
+class Validator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
+        Template::ClearCache();
+        Engine::Get().Reset();
+        ProjectSettings::Load();
+        Renderer::Init({.headless = true, .width = 320, .height = 180});
+    }
+    void TearDown() override { Engine::Get().Reset(); }
+};
+
+TEST_F(Validator, EveryTemplateInstantiates) {
+    auto files = Resources::List("Prefabs", {".json"});
+    ASSERT_FALSE(files.empty());
+    for (const std::string& f : files) {
+        std::string path = f.substr(0, f.size() - 5);
+        try {
+            SceneObject* o = Template::Load(path)->Instantiate();
+            DestroyImmediate(o);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(Validator, EverySceneBuilds) {
+    SceneFiles::Install();
+    auto files = Resources::List("Scenes", {".json"});
+    ASSERT_FALSE(files.empty());
+    for (const std::string& f : files) {
+        std::string name = std::filesystem::path(f).stem().string();
+        try {
+            World::Get().LoadScene(name);
+            Engine::Get().Frame(1.0f / 60);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << f << ": " << e.what();
+        }
+    }
+    World::Get().SetSceneLoader(nullptr);
+}
+
+TEST_F(Validator, EverySpriteSoundAndAnimationLoads) {
+    for (const std::string& f : Resources::List("Sprites", {".svg", ".png"})) {
+        std::string error;
+        EXPECT_TRUE(Sprites::LoadFile(f, &error)) << f << ": " << error;
+    }
+    // Controllers name their clips; clips on their own are checked through the controllers.
+    for (const std::string& f : Resources::List("Animations", {".json"})) {
+        try {
+            std::string name = f.substr(0, f.size() - 5);
+            Json j = Json::parse(*Resources::ReadText(f));
+            if (j.contains("layers")) EXPECT_TRUE(AnimatorController::Load(name)) << f;
+            else EXPECT_TRUE(AnimationClip::Load(name)) << f;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << f << ": " << e.what();
+        }
+    }
+    for (const std::string& f : Resources::List("Sounds", {".json", ".wav", ".ogg"})) {
+        try {
+            EXPECT_TRUE(AudioClip::Load(f)) << f;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+}  // namespace

@@ -1,0 +1,91 @@
+// The sandbox binary as a player (or CI) runs it: headless, scripted, with screenshots and a dump.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/base/image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path TempDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("sandbox-e2e-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+int RunSandbox(const std::string& args) {
+    std::string cmd = std::string(SANDBOX_BINARY) + " --headless --assets " + SANDBOX_SOURCE_ASSETS + " " + args +
+                      " 2>/dev/null";
+    return std::system(cmd.c_str());
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Distinct colours in a coarse sample: a blank or single-colour frame has one or two.
+size_t DistinctColours(const fs::path& png) {
+    Image img;
+    if (!LoadImageFile(png.string(), img)) return 0;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) {
+            const uint8_t* p = &img.rgba[size_t(y * img.width + x) * 4];
+            colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
+        }
+    return colours.size();
+}
+
+TEST(HeadlessRun, SameSeedAndScriptGiveTheSameDumpTwice) {
+    fs::path d = TempDir("determinism");
+    {
+        std::ofstream(d / "script.txt") << "wait 1\ntap 640 360\nwait 0.5\nscreenshot " << (d / "mid.png").string()
+                                        << "\nwait 1\n";
+    }
+    for (const char* run : {"a", "b"}) {
+        fs::path data = d / (std::string("data-") + run);
+        std::string args = "--seed 42 --script " + (d / "script.txt").string() + " --dump-state " +
+                           (d / (std::string(run) + ".json")).string() + " --data-dir " + data.string();
+        ASSERT_EQ(RunSandbox(args), 0) << args;
+    }
+    std::string a = ReadAll(d / "a.json"), b = ReadAll(d / "b.json");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_GT(DistinctColours(d / "mid.png"), 8u) << "the screenshot is blank";
+    // Another seed drops the demo's balls elsewhere.
+    ASSERT_EQ(RunSandbox("--seed 7 --script " + (d / "script.txt").string() + " --dump-state " +
+                         (d / "c.json").string() + " --data-dir " + (d / "data-c").string()),
+              0);
+    EXPECT_NE(ReadAll(d / "c.json"), a);
+    fs::remove_all(d);
+}
+
+TEST(HeadlessRun, ScreenshotsAtChosenFramesAndBadArgumentsFail) {
+    fs::path d = TempDir("frames");
+    std::string args = "--frames 20 --seed 1 --screenshot " + (d / "f5.png").string() + "@5 --screenshot " +
+                       (d / "end.png").string() + " --data-dir " + (d / "data").string();
+    ASSERT_EQ(RunSandbox(args), 0);
+    EXPECT_TRUE(fs::exists(d / "f5.png"));
+    EXPECT_GT(DistinctColours(d / "end.png"), 8u);
+    EXPECT_NE(RunSandbox("--frames nope"), 0);
+    {
+        std::ofstream(d / "bad.txt") << "wait 1\nfly away\n";
+    }
+    EXPECT_NE(RunSandbox("--script " + (d / "bad.txt").string() + " --data-dir " + (d / "data").string()), 0);
+    {
+        std::ofstream(d / "fails.txt") << "call Nobody.Works\n";
+    }
+    EXPECT_NE(RunSandbox("--script " + (d / "fails.txt").string() + " --data-dir " + (d / "data").string()), 0)
+        << "a failing command fails the run";
+    fs::remove_all(d);
+}
+}  // namespace
