@@ -192,10 +192,18 @@ bool Transform::IsChildOf(const Transform* p) const {
 
 void Transform::SetParent(Transform* p, bool keepWorldPose) {
     if (p == parent_ || p == this || (p && p->IsChildOf(this))) return;
-    Vector3 wpos = position();
-    float wrot = rotation();
-    Vector3 wscale = lossyScale();
-    bool wmx = mirrorX(), wmy = mirrorY();
+    // The world pose is only needed to keep it (reading it recomputes the parents' matrices).
+    Vector3 wpos, wscale;
+    float wrot = 0;
+    bool wmx = false, wmy = false;
+    if (keepWorldPose) {
+        wpos = position();
+        wrot = rotation();
+        wscale = lossyScale();
+        wmx = mirrorX();
+        wmy = mirrorY();
+    }
+    const bool wasActive = owner_->activeInHierarchy_;
 
     World& w = World::Get();
     std::unique_ptr<SceneObject> owned;
@@ -225,7 +233,8 @@ void Transform::SetParent(Transform* p, bool keepWorldPose) {
         SetPosition(wpos);
     }
     MarkDirty();
-    w.RefreshActive(owner_);
+    // Only a change of activity in the hierarchy needs the walk that tells components.
+    if ((owner_->activeSelf_ && (!p || p->owner_->activeInHierarchy_)) != wasActive) w.RefreshActive(owner_);
 }
 
 // ---- Component ----

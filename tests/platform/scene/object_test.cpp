@@ -155,6 +155,35 @@ TEST_F(SceneTest, ParentingKeepsWorldPoseWhenAsked) {
     EXPECT_EQ(p->transform()->GetChild(0), d->transform());
 }
 
+TEST_F(SceneTest, ReparentingTellsComponentsOnlyWhenTheirActivityChanges) {
+    SceneObject* on = SceneObject::Create("On");
+    SceneObject* off = SceneObject::Create("Off");
+    off->SetActive(false);
+    SceneObject* moved = SceneObject::Create("Moved");
+    AddProbe(SceneObject::Create("Child", moved->transform()), "c");
+    SceneObject* hidden = SceneObject::Create("Hidden");
+    hidden->SetActive(false);
+    AddProbe(hidden, "h");
+    g_log.clear();
+    struct Step {
+        SceneObject* obj;
+        SceneObject* parent;  // null: the scene root
+        std::vector<std::string> want;
+    };
+    const Step steps[] = {
+        {moved, on, {}},                      // active to active: nothing to tell
+        {moved, off, {"c.OnDisable"}},
+        {moved, nullptr, {"c.OnEnable"}},
+        {hidden, on, {}},                     // switched off itself: stays off anywhere
+        {hidden, off, {}},
+    };
+    for (const Step& s : steps) {
+        g_log.clear();
+        s.obj->transform()->SetParent(s.parent ? s.parent->transform() : nullptr, false);
+        EXPECT_EQ(g_log, s.want) << s.obj->name() << " under " << (s.parent ? s.parent->name() : "the root");
+    }
+}
+
 TEST_F(SceneTest, MirroredParentReversesChildRotation) {
     SceneObject* p = SceneObject::Create("P");
     p->transform()->SetLocalEulerAngles({0, 180, 0});
