@@ -1,7 +1,10 @@
 #include "battle/pool.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "battle/pool_object.h"
 #include "platform/scene/world.h"
@@ -9,6 +12,20 @@
 namespace {
 // Dead or about to die at the frame's end: such an instance must not go back into play.
 bool Usable(const Ref<SceneObject>& r) { return r && !r->IsDestroyQueued(); }
+
+// Whether a component's type implements the pool interface, remembered per type in a small
+// direct-mapped table: a sideways cast costs far more, and most components are not pool-aware.
+bool IsPoolAware(const Component* c) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool aware = false;
+    };
+    static std::array<Slot, 256> known;
+    const std::type_info* t = &typeid(*c);
+    Slot& s = known[(reinterpret_cast<uintptr_t>(t) >> 4) % known.size()];
+    if (s.type != t) s = {t, dynamic_cast<const IPoolObject*>(c) != nullptr};
+    return s.aware;
+}
 }  // namespace
 
 Pool::Pool(std::shared_ptr<Template> prefab, Transform* holder, int initialPoolsize)
@@ -27,9 +44,10 @@ SceneObject* Pool::MakeInstance() {
 void Pool::Park(SceneObject* obj) {
     Transform* t = obj->transform();
     t->SetParent(holder_.Get(), false);
-    t->SetLocalPosition({});
-    t->SetLocalScale({1, 1, 1});
-    t->SetLocalEulerAngles({});
+    // Each pose change re-marks the whole hierarchy: change only what differs.
+    if (t->localPosition() != Vector3{}) t->SetLocalPosition({});
+    if (t->localScale() != Vector3{1, 1, 1}) t->SetLocalScale({1, 1, 1});
+    if (t->localEulerAngles() != Vector3{}) t->SetLocalEulerAngles({});
     pooledInstances.emplace_back(obj);
     obj->SetActive(false);
 }
@@ -37,8 +55,9 @@ void Pool::Park(SceneObject* obj) {
 SceneObject* Pool::Spawn(Vector3 position, Transform* parent, bool isActive) {
     while (!pooledInstances.empty() && !Usable(pooledInstances.back())) pooledInstances.pop_back();
     if (pooledInstances.empty()) pooledInstances.emplace_back(MakeInstance());
-    SceneObject* obj = pooledInstances.back().Get();
+    Ref<SceneObject> top = std::move(pooledInstances.back());
     pooledInstances.pop_back();
+    SceneObject* obj = top.Get();
 
     Transform* t = obj->transform();
     t->SetParent(parent, false);
@@ -49,10 +68,10 @@ SceneObject* Pool::Spawn(Vector3 position, Transform* parent, bool isActive) {
         if (obj->scene() != w.activeScene()) w.AddRoot(w.DetachRoot(obj), w.activeScene());
     }
     t->SetPosition(position);
-    t->SetEulerAngles(prefab_->root().rotation);
-    t->SetLocalScale({1, 1, 1});
+    if (t->eulerAngles() != prefab_->root().rotation) t->SetEulerAngles(prefab_->root().rotation);
+    if (t->localScale() != Vector3{1, 1, 1}) t->SetLocalScale({1, 1, 1});
     if (obj->activeSelf() != isActive) obj->SetActive(isActive);
-    activeInstances.emplace_back(obj);
+    activeInstances.push_back(std::move(top));
     SendEvent(obj, PoolEvent::Spawn);
     return obj;
 }
@@ -74,7 +93,7 @@ void Pool::SendEvent(SceneObject* obj, PoolEvent e) {
     std::vector<Ref<Component>> targets;
     obj->VisitHierarchy(false, [&](const SceneObject* o) {
         for (auto& c : o->components())
-            if (dynamic_cast<IPoolObject*>(c.get())) targets.emplace_back(c.get());
+            if (IsPoolAware(c.get())) targets.emplace_back(c.get());
         return true;
     });
     for (auto& r : targets) {

@@ -7,6 +7,13 @@ std::string DataObj::CompareName() const {
     return Source ? Source.Get()->name() : std::string();
 }
 
+std::string DataSprite::CompareName() const {
+    if (!CodeName.empty()) return CodeName;
+    if (!Source) return std::string();
+    // A sprite loaded by path ("Flags/Blue") is named like its file.
+    return Source->name.substr(Source->name.find_last_of('/') + 1);
+}
+
 namespace {
 // The first entry whose compare name matches, or null: later entries never stand in for it.
 template <typename E> const E* FirstNamed(const std::vector<E>& entries, const std::string& name) {
@@ -44,9 +51,9 @@ std::shared_ptr<Template> GameObjectCollection::GetGameObj(const std::string& ob
     return e && e->Source ? e->Source.Get() : nullptr;
 }
 
-std::string SpriteCollection::GetSprite(const std::string& spriteName) const {
+SpritePtr SpriteCollection::GetSprite(const std::string& spriteName) const {
     const DataSprite* e = FirstNamed(sprites, spriteName);
-    return e ? e->Source : std::string();
+    return e ? e->Source : nullptr;
 }
 
 GameObjectCollection LoadGameObjectCollection(const std::string& path) {
@@ -79,7 +86,7 @@ std::shared_ptr<Template> ResourceCollections::GetResourceObj(const std::string&
     return general.GetGameObj(codeName);
 }
 
-std::string ResourceCollections::GetResourceSprite(const std::string& codeName, TypeResourceSprite type) const {
+SpritePtr ResourceCollections::GetResourceSprite(const std::string& codeName, TypeResourceSprite type) const {
     const SpriteCollection* kind = nullptr;
     switch (type) {
         case TypeResourceSprite::ICON: kind = &icons; break;
@@ -87,7 +94,7 @@ std::string ResourceCollections::GetResourceSprite(const std::string& codeName, 
         default: break;
     }
     if (kind)
-        if (auto s = kind->GetSprite(codeName); !s.empty()) return s;
+        if (auto s = kind->GetSprite(codeName)) return s;
     return sprites.GetSprite(codeName);
 }
 

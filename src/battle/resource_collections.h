@@ -6,13 +6,13 @@
 //   Objects/GameObjectCollection.json:
 //     {"type": "GameObjectCollection", "gameObjects": [{"CodeName": "Grenade", "Source": "template:Grenade"}]}
 //   Sprites/SpritesCollection.json:
-//     {"type": "SpriteCollection", "sprites": [{"CodeName": "FlagTeam1", "Source": "FlagTeam1"}]}
-// A sprite source is the sprite's name until sprite fields can be authored directly.
+//     {"type": "SpriteCollection", "sprites": [{"CodeName": "FlagTeam1", "Source": "sprite:Flags/FlagTeam1"}]}
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/assets/template.h"
+#include "platform/render/sprite.h"
 
 enum class TypeResourceObj { NONE = 0, VFX = 1, PROJECTILE = 2, ITEM = 3 };
 REFLECT_ENUM(TypeResourceObj, NONE, VFX, PROJECTILE, ITEM)
@@ -28,8 +28,9 @@ struct DataObj {
 
 struct DataSprite {
     std::string CodeName;
-    std::string Source;  // sprite name
-    std::string CompareName() const { return CodeName.empty() ? Source : CodeName; }
+    SpritePtr Source;
+    // CodeName, or when it is empty the source sprite's file name ("" without a source).
+    std::string CompareName() const;
 };
 
 class GameObjectCollection {
@@ -43,8 +44,8 @@ public:
 class SpriteCollection {
 public:
     std::vector<DataSprite> sprites;
-    // The same rule as templates; empty when nothing is found.
-    std::string GetSprite(const std::string& spriteName) const;
+    // The same rule as templates.
+    SpritePtr GetSprite(const std::string& spriteName) const;
 };
 
 class ResourceCollections {
@@ -63,7 +64,7 @@ public:
     // The collection of the kind, then the general one; NONE and unknown kinds look only there.
     std::shared_ptr<Template> GetResourceObj(const std::string& codeName, TypeResourceObj type) const;
     // NONE: general sprites; ICON, CLOTHES: their collection, then the general one.
-    std::string GetResourceSprite(const std::string& codeName, TypeResourceSprite type) const;
+    SpritePtr GetResourceSprite(const std::string& codeName, TypeResourceSprite type) const;
 
     // The set the game's lookups use, or null before the interface manager made one current.
     static const ResourceCollections* Current() { return current; }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/destroy_self_timer.h"
+#include "battle/match_sorting_parent.h"
+#include "battle/trail_clear_with_pool.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "ui/sprite_mask_range_fixer.h"
 #include "pool_probe.h"
 
 namespace {
@@ -53,5 +58,79 @@ TEST_F(TimerTest, ADespawnedTimerStopsCounting) {
     pools->Kill(o);
     EXPECT_FALSE(t->isEnable);
     EXPECT_FLOAT_EQ(t->remaining, 0.03f);
+}
+}  // namespace
+
+namespace {
+using TrailTest = PoolWorld;
+
+TEST_F(TrailTest, ATakenBackInstanceForgetsItsTrail) {
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* trailAt;  // path of the object with the trail, "" for the root
+    };
+    const Case cases[] = {
+        {"its own trail, found when made",
+         R"({"name": "Shot", "components": [{"type": "TrailRenderer"}, {"type": "TrailClearWithPool"}]})", ""},
+        {"an authored trail on a child",
+         R"({"name": "Shot", "components": [{"type": "TrailClearWithPool", "trail": "@Tail"}],
+             "children": [{"name": "Tail", "components": [{"type": "TrailRenderer"}]}]})", "Tail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto shot = Make(Json::parse(c.json));
+        SceneObject* o = pools->Spawn(shot, {}, nullptr);
+        SceneObject* holder = *c.trailAt ? o->transform()->Find(c.trailAt)->gameObject() : o;
+        auto* trail = holder->GetComponent<TrailRenderer>();
+        ASSERT_NE(trail, nullptr);
+        EXPECT_EQ(o->GetComponent<TrailClearWithPool>()->trail.Get(), trail);
+        for (int i = 1; i <= 5; i++) {
+            o->transform()->SetPosition({float(i), 0, 0});
+            Frames(1);
+        }
+        ASSERT_GT(trail->positionCount(), 1);
+        pools->Kill(o);
+        EXPECT_EQ(trail->positionCount(), 0);
+    }
+}
+
+class SortingTest : public PoolWorld {
+protected:
+    // A masked picture drawing at order 7 on "Units".
+    Transform* MaskedPicture() {
+        SceneObject* p = SceneObject::Create("Picture");
+        auto* r = p->AddComponent<SpriteRenderer>();
+        r->sortingLayerName = "Units";
+        r->sortingOrder = 7;
+        p->AddComponent<SpriteMaskRangeFixer>()->renderer.Reset(r);
+        return p->transform();
+    }
+    static SpriteRenderer* Sprite(SceneObject* o) { return o->transform()->Find("Badge")->gameObject()->GetComponent<SpriteRenderer>(); }
+    std::shared_ptr<Template> Badge(bool isAwake) {
+        return Make(Json::parse(std::string(R"({"name": "Mark", "components": [{"type": "MatchSortingParent", "sprite": "@Badge:SpriteRenderer", "isAwake": )") +
+                                (isAwake ? "true" : "false") +
+                                R"(}], "children": [{"name": "Badge", "components": [{"type": "SpriteRenderer", "sortingOrder": 2}]}]})"));
+    }
+};
+
+TEST_F(SortingTest, ASpawnedSpriteDrawsJustAboveTheMaskedPictureItSitsOn) {
+    Transform* picture = MaskedPicture();
+    SceneObject* o = pools->Spawn(Badge(false), {}, picture);
+    EXPECT_EQ(Sprite(o)->sortingLayerName, "Units");
+    EXPECT_EQ(Sprite(o)->sortingOrder, 8);
+    SceneObject* loose = pools->Spawn(Badge(false), {}, nullptr);
+    EXPECT_EQ(Sprite(loose)->sortingLayerName, "Default") << "no picture below: left as authored";
+    EXPECT_EQ(Sprite(loose)->sortingOrder, 2);
+}
+
+TEST_F(SortingTest, APlacedSpriteMatchesWhenItStartsOnlyIfAskedTo) {
+    Transform* picture = MaskedPicture();
+    for (bool isAwake : {true, false}) {
+        SCOPED_TRACE(isAwake);
+        SceneObject* o = Badge(isAwake)->Instantiate(picture);
+        Frames(1);
+        EXPECT_EQ(Sprite(o)->sortingOrder, isAwake ? 8 : 2);
+    }
 }
 }  // namespace

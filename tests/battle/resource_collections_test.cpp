@@ -15,6 +15,11 @@ protected:
         PoolWorld::SetUp();
         for (const char* n : {"Crate", "Spark", "Bolt", "Sword", "Boulder"})
             assets.Write(std::string("Prefabs/") + n + ".json", std::string(R"({"name": ")") + n + R"("})");
+        for (const char* n : {"flag_general", "flag_icon", "hat_clothes", "Flags/Star"})
+            assets.Write(std::string("Sprites/") + n + ".svg",
+                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4" viewBox="0 0 4 4">)"
+                         R"(<rect width="4" height="4" fill="#c33"/></svg>)");
+        Sprites::ClearCache();
     }
     void WriteObjects(const std::string& file, const std::string& entries) const {
         assets.Write("Objects/" + file + ".json", R"({"type": "GameObjectCollection", "gameObjects": [)" + entries + "]}");
@@ -32,10 +37,10 @@ protected:
             {"CodeName": "Crate", "Source": "template:Spark"})");
         WriteObjects("ObjectProjectileCollection", R"({"CodeName": "Bolt", "Source": "template:Bolt"})");
         WriteObjects("ItemObjectCollection", R"({"CodeName": "Sword", "Source": "template:Sword"})");
-        WriteSprites("SpritesCollection", R"({"CodeName": "Flag", "Source": "flag_general"},
-            {"CodeName": "", "Source": "Star"})");
-        WriteSprites("SpritesCollectionIcon", R"({"CodeName": "Flag", "Source": "flag_icon"})");
-        WriteSprites("SpritesCollectionClothes", R"({"CodeName": "Hat", "Source": "hat_clothes"})");
+        WriteSprites("SpritesCollection", R"({"CodeName": "Flag", "Source": "sprite:flag_general"},
+            {"CodeName": "", "Source": "sprite:Flags/Star"})");
+        WriteSprites("SpritesCollectionIcon", R"({"CodeName": "Flag", "Source": "sprite:flag_icon"})");
+        WriteSprites("SpritesCollectionClothes", R"({"CodeName": "Hat", "Source": "sprite:hat_clothes"})");
     }
     TempAssets assets;
 };
@@ -80,14 +85,16 @@ TEST_F(CollectionsTest, SpriteLookupsTryTheKindThenTheGeneralCollection) {
         {"Flag", TypeResourceSprite::NONE, "flag_general"},
         {"Flag", TypeResourceSprite::ICON, "flag_icon"},
         {"Flag", TypeResourceSprite::CLOTHES, "flag_general"},
-        {"Hat", TypeResourceSprite::NONE, ""},
+        {"Hat", TypeResourceSprite::NONE, "(none)"},
         {"Hat", TypeResourceSprite::CLOTHES, "hat_clothes"},
-        {"Star", TypeResourceSprite::ICON, "Star"},  // empty code name: found by the sprite's name
-        {"Nope", TypeResourceSprite::ICON, ""},
+        {"Star", TypeResourceSprite::ICON, "Flags/Star"},  // empty code name: found by the file's name
+        {"Flags/Star", TypeResourceSprite::NONE, "(none)"},
+        {"Nope", TypeResourceSprite::ICON, "(none)"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.code) + " / " + std::to_string(int(k.type)));
-        EXPECT_EQ(c.GetResourceSprite(k.code, k.type), k.want);
+        SpritePtr s = c.GetResourceSprite(k.code, k.type);
+        EXPECT_EQ(s ? s->name : "(none)", k.want);
     }
 }
 
