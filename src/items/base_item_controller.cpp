@@ -1,0 +1,5 @@
+#include "items/base_item_controller.h"
+
+#include "platform/scene/reflect.h"
+
+REFLECT(BaseItemController, Component)

@@ -1,0 +1,35 @@
+#include "units/activity_unit.h"
+
+#include "battle/battle_manager.h"
+#include "battle/main_id.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "units/unit.h"
+#include "util/extension_methods.h"
+
+void ActivityUnit::Awake() {
+    if (!unit) unit.Reset(GetComponent<Unit>());
+}
+
+void ActivityUnit::StartAutoAtk() { ReadyFight = !ReadyFight; }
+
+void ActivityUnit::PickUpObj() {
+    if (!unit) return;
+    Vector2 center = unit->PosMain() + centerPickUp;
+    Collider* nearest = nullptr;
+    float best = 0;
+    for (Collider* c : Physics::OverlapCircleAll(center, RangePickup, isCanPickUp)) {
+        Vector3 p = c->transform()->position();
+        float d = Vector2::Distance({p.x, p.y}, center);
+        if (!nearest || d < best) {
+            nearest = c;
+            best = d;
+        }
+    }
+    if (nearest && BattleManager::Instance)
+        BattleManager::Instance->GetItem(
+            ExtensionMethods::MainID(ExtensionMethods::HighParent(nearest->transform())->gameObject()), false, false);
+}
+
+REFLECT(ActivityUnit, Component, FIELD(unit), FIELD(ReadyFight), FIELD(centerPickUp), FIELD(RangePickup),
+        FIELD(isCanPickUp), METHOD(StartAutoAtk), METHOD(PickUpObj))

@@ -1,0 +1,10 @@
+#include "units/body_parts.h"
+
+#include "battle/main_id.h"
+#include "platform/physics/collider.h"
+
+std::string BodyParts::BodyPartsID() const { return ExtensionMethods::MainID(gameObject()); }
+
+void BodyParts::Awake() { polygonCollider.Reset(GetComponent<Collider>()); }
+
+REFLECT(BodyParts, Component)

@@ -1,0 +1,5 @@
+#include "world/block_module.h"
+
+#include "platform/scene/reflect.h"
+
+REFLECT(BlockModule, Component)

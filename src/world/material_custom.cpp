@@ -1,0 +1,5 @@
+#include "world/material_custom.h"
+
+#include "platform/scene/reflect.h"
+
+REFLECT(MaterialCustom, Component)
