@@ -61,6 +61,12 @@ void CanvasLayout::Sizes(std::vector<LayoutNode>& nodes, int i, int axis, float 
     LayoutNode& node = nodes[size_t(i)];
     RectTransform* r = node.rect;
     LayoutSizes s{0, 0, -1};
+    // Only a layout group above and a fitter on the node read its sizes: most labels need none.
+    bool read = Live(r->fitter_) || (node.parent >= 0 && Live(nodes[size_t(node.parent)].rect->layoutGroup_));
+    if (!read) {
+        node.sizes[axis] = s;
+        return;
+    }
     float other = axis == 1 ? node.size.x : 0;
     if (Live(r->layoutGroup_)) {
         auto& kids = Scratch();
