@@ -23,6 +23,10 @@
 #include "platform/storage/settings.h"
 #include "platform/time/loop.h"
 #include "platform/time/time.h"
+#include "platform/widgets/widget_script.h"
+#include "platform/widgets/widget_system.h"
+#include "platform/widgets/widget_script.h"
+#include "platform/widgets/widget_system.h"
 
 namespace fs = std::filesystem;
 
@@ -116,6 +120,12 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     }
     Input::SetScreenSize(Renderer::Get().width(), Renderer::Get().height());
     RenderSystem::Install();
+    WidgetSystem::Install();
+    ScriptRunner::SetWidgetHooks(
+        {.press = [](const std::string& path, std::string& error) { return Widgets::Press(path, &error); },
+         .type = [](const std::string& path, const std::string& text, std::string& error) {
+             return Widgets::TypeInto(path, text, &error);
+         }});
     Audio::Open(o.headless);
     SceneFiles::Install();
 
