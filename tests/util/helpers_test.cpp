@@ -94,6 +94,15 @@ TEST_F(Helpers, HierarchyWalks) {
     EXPECT_EQ(ExtensionMethods::HighParent(root->transform()), root->transform());
 }
 
+TEST(Pictures, ASpriteCoversTheWholeTextureAboutItsCentre) {
+    SpritePtr s = ExtensionMethods::ToSprite(Texture::Create(4, 2));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->rect, Rect(0, 0, 4, 2));
+    EXPECT_EQ(s->pivot, Vector2(0.5f, 0.5f));
+    EXPECT_EQ(s->pixelsPerUnit, Sprites::DefaultPixelsPerUnit);
+    EXPECT_FALSE(ExtensionMethods::ToSprite(nullptr));
+}
+
 TEST(RandomPick, IsUniformAndEmptyGivesNothing) {
     EXPECT_EQ(ExtensionMethods::SimplePickRandom(std::vector<SceneObject*>{}), nullptr);
     EXPECT_EQ(ExtensionMethods::SimplePickRandom(std::vector<Vector2Int>{}), Vector2Int());
