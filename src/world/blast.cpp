@@ -1,0 +1,70 @@
+#include "world/blast.h"
+
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/layers.h"
+#include "units/body_parts.h"
+#include "world/map_generate_manager.h"
+#include "world/material_custom.h"
+
+namespace Blast {
+
+float Falloff(float distance, float falloffRange) {
+    if (falloffRange <= 0) return distance <= 0 ? 1.0f : 0.0f;
+    return 1.0f - Mathf::Clamp01(distance / falloffRange);
+}
+
+namespace {
+Vector3 PositionOf(const Collider* c) { return c->transform()->position(); }
+
+void Push(const BlastSpec& spec, const Collider* c, float falloff) {
+    RigidBody* rb = c->attachedRigidbody();
+    if (!rb) return;
+    Vector3 dir = (PositionOf(c) - spec.center).Normalized();
+    rb->AddForce(Vector2(dir.x, dir.y) * (falloff * spec.power), ForceMode::Force);
+}
+}  // namespace
+
+void Apply(const BlastSpec& spec) {
+    const int player = Layers::NameToLayer("Player"), bomb = Layers::NameToLayer("isBomb");
+    std::vector<Ref<Collider>> cells, objects, units;
+    for (Collider* c : Physics::OverlapCircleAll(spec.center, spec.range, Physics::AllLayers)) {
+        int layer = c->gameObject()->layer();
+        if ((spec.layerCell >> layer) & 1) cells.emplace_back(c);
+        else if (layer == player) units.emplace_back(c);
+        else if (layer != bomb) objects.emplace_back(c);
+    }
+    auto falloffOf = [&](const Collider* c) {
+        return Falloff(Vector2::Distance(PositionOf(c), spec.center), spec.falloffRange);
+    };
+    // Damage can set off other explosives at once, which may take colliders caught here out of play:
+    // each collider is looked at again when its turn comes.
+    if (MapGenerateManager* map = MapGenerateManager::Instance)
+        for (const Ref<Collider>& c : cells)
+            if (c) map->DmgInCell(Vector2(PositionOf(c)), falloffOf(c) * spec.damage);
+    for (const Ref<Collider>& c : objects) {
+        if (!c) continue;
+        float f = falloffOf(c);
+        if (auto* m = c->gameObject()->GetComponent<MaterialCustom>()) m->TakeDmg(f * spec.damage, 0);
+        if (c) Push(spec, c, f);
+    }
+    for (const Ref<Collider>& c : units) {
+        if (!c) continue;
+        if (auto* part = c->gameObject()->GetComponent<BodyParts>(); part && damageBodyPart)
+            damageBodyPart(part, spec.damage);
+        if (c) Push(spec, c, falloffOf(c));
+    }
+}
+
+void Burn(Vector2 center, float range, float dameBurn) {
+    std::vector<Ref<MaterialCustom>> caught;
+    for (Collider* c : Physics::OverlapCircleAll(center, range, Physics::AllLayers))
+        if (auto* m = c->gameObject()->GetComponent<MaterialCustom>()) caught.emplace_back(m);
+    for (const Ref<MaterialCustom>& m : caught)
+        if (m) m->Burn(dameBurn);
+}
+
+}  // namespace Blast
