@@ -255,3 +255,21 @@ TEST_F(PoolTest, WithoutAManagerTheVerbsMakeOne) {
     EXPECT_EQ(GameObjectExtension::Spawn(crate, {}), o);
 }
 }  // namespace
+
+namespace {
+TEST_F(PoolWorld, APoolMadeWithAnInitialSizeStartsWithThatManyIdleInstances) {
+    auto rig = Make({{"name", "Rig"}, {"components", Json::array({{{"type", "PoolProbe"}, {"tag", "rig"}}})}});
+    SceneObject* holder = SceneObject::Create("Holder");
+    Pool pool(rig, holder->transform(), 2);
+    EXPECT_EQ(pool.Count(), 2);
+    ASSERT_EQ(pool.pooledInstances.size(), 2u);
+    for (auto& r : pool.pooledInstances) {
+        EXPECT_FALSE(r->activeSelf());
+        EXPECT_EQ(r->transform()->parent(), holder->transform());
+    }
+    EXPECT_EQ(PoolProbe::log, (std::vector<std::string>{"rig:created", "rig:created"}));
+    SceneObject* first = pool.Spawn({}, nullptr, true);
+    EXPECT_EQ(first->name(), "Rig1") << "the instance made last is on top";
+    EXPECT_EQ(pool.Count(), 2);
+}
+}  // namespace
