@@ -5,7 +5,7 @@
 
 #include "platform/physics/collider.h"
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
     Vector2 size() const { return size_; }
     void SetSize(Vector2 s);
@@ -18,7 +18,7 @@ private:
     Vector2 size_{1, 1};
 };
 
-class CircleCollider : public Collider {
+class CircleCollider final : public Collider {
 public:
     float radius() const { return radius_; }
     void SetRadius(float r);
@@ -36,7 +36,7 @@ REFLECT_ENUM(CapsuleDirection, Vertical, Horizontal)
 
 // A box with round ends: `size` is the whole outline, the ends' radius half its width across the
 // direction (a disc when it is no longer than it is wide).
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
 public:
     Vector2 size() const { return size_; }
     void SetSize(Vector2 s);
@@ -55,7 +55,7 @@ private:
 // One or more outlines ("paths"), each a simple polygon in either winding, convex or not; the
 // simulation takes each as convex pieces. Degenerate outlines (fewer than three distinct points, no
 // area) add nothing.
-class PolygonCollider : public Collider {
+class PolygonCollider final : public Collider {
 public:
     int pathCount() const { return int(paths_.size()); }
     void SetPathCount(int n);

@@ -14,6 +14,7 @@
 #include "platform/scene/object.h"
 
 class Collider;
+class RigidBody;
 
 class ContactTracker final : public b2ContactListener {
 public:
@@ -42,10 +43,15 @@ private:
     enum class Phase { Begin, Stay, End };
     Pair* Find(Collider* x, Collider* y, bool create);
     static bool Alive(const Pair& p);
+    static bool IsPhysicsPart(const Component* k, const Collider* self, const RigidBody* rb);
+    // Works out what a hook's collision holds, from the pair it was heard on.
+    friend struct Collision;
+    static void Read(const Collision& c);
     void Send(Pair& p, Phase phase);
-    void Fill(const Pair& p, Phase phase);
     std::unordered_map<uint64_t, std::unique_ptr<Pair>> byKey_;
+    std::vector<std::unique_ptr<Pair>> spare_;  // pairs kept for reuse
     std::vector<Pair*> order_;
     size_t settled_ = 0;  // pairs before this index touched before the current step
-    Collision seenByA_, seenByB_;
+    const Pair* current_ = nullptr;  // whose hooks are running
+    Collision seen_;
 };

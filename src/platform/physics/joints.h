@@ -6,7 +6,7 @@
 // Lets the body turn about the anchor relative to the connected body, optionally within limits
 // and driven by a motor. The joint angle is the body's turn relative to the connected body since
 // the joint first entered the world.
-class HingeJoint : public Joint {
+class HingeJoint final : public Joint {
 public:
     bool useLimits() const { return useLimits_; }
     void SetUseLimits(bool on);
@@ -44,7 +44,7 @@ private:
 };
 
 // Holds the body where it is relative to the connected body.
-class FixedJoint : public Joint {
+class FixedJoint final : public Joint {
 public:
     float frequency() const { return frequency_; }
     void SetFrequency(float hz);
@@ -63,7 +63,7 @@ private:
 
 // Drives the body toward an offset from the connected body (in the connected body's frame) with
 // bounded force and torque; anchors are not used.
-class RelativeJoint : public Joint {
+class RelativeJoint final : public Joint {
 public:
     Vector2 linearOffset() const { return linearOffset_; }
     void SetLinearOffset(Vector2 o);
@@ -93,7 +93,7 @@ private:
 };
 
 // Pulls the anchor toward a world target with a spring of bounded force.
-class TargetJoint : public Joint {
+class TargetJoint final : public Joint {
 public:
     Vector2 target() const { return target_; }
     void SetTarget(Vector2 t);
@@ -121,7 +121,7 @@ private:
 };
 
 // Keeps the anchors `distance` apart with a spring (rigid at frequency 0).
-class SpringJoint : public Joint {
+class SpringJoint final : public Joint {
 public:
     SpringJoint() : Joint(false) {}
     float distance() const { return distance_; }
@@ -146,7 +146,7 @@ private:
 };
 
 // Keeps the anchors exactly `distance` apart, or at most that far (a rope).
-class DistanceJoint : public Joint {
+class DistanceJoint final : public Joint {
 public:
     DistanceJoint() : Joint(false) {}
     float distance() const { return distance_; }
@@ -169,7 +169,7 @@ private:
 // A wheel: the connected body (the wheel) turns freely about the anchor, which slides on a
 // springy suspension along `suspensionAngle` (world degrees when the joint enters the world); the
 // motor turns the wheel relative to this body.
-class WheelJoint : public Joint {
+class WheelJoint final : public Joint {
 public:
     float suspensionFrequency() const { return suspensionFrequency_; }
     float suspensionDampingRatio() const { return suspensionDampingRatio_; }

@@ -264,7 +264,8 @@ void PhysicsWorld::CheckJointBreaks(float dt) {
         if (!j->joint_) continue;
         j->reactionForce_ = FromB2(j->joint_->GetReactionForce(invDt));
         j->reactionTorque_ = j->joint_->GetReactionTorque(invDt);
-        if (j->reactionForce_.Magnitude() > j->breakForce_ || std::fabs(j->reactionTorque_) > j->breakTorque_)
+        float f = j->breakForce_;
+        if (j->reactionForce_.SqrMagnitude() > f * f || std::fabs(j->reactionTorque_) > j->breakTorque_)
             brokenThisStep_.emplace_back(j);
     }
     for (auto& j : brokenThisStep_) j->Break();

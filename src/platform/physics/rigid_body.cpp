@@ -351,9 +351,11 @@ void RigidBody::PullFromTransform() {
 
 void RigidBody::WritePose() {
     Transform* t = transform();
-    const b2Transform& xf = body_->GetTransform();
-    t->SetPosition({xf.p.x, xf.p.y, t->position().z});
-    t->SetRotation(xf.q.GetAngle() * Mathf::Rad2Deg);
+    const Transform* parent = t->parent();
+    // Depth stays; it is read without recomputing the object's own (stale) world matrix.
+    float z = t->localPosition().z + (parent ? parent->position().z : 0);
+    t->SetPosition({body_->GetPosition().x, body_->GetPosition().y, z});
+    t->SetRotation(body_->GetAngle() * Mathf::Rad2Deg);
     syncedVersion_ = t->poseVersion();
 }
 

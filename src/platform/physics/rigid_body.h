@@ -43,7 +43,7 @@ inline RigidBodyConstraints operator|(RigidBodyConstraints a, RigidBodyConstrain
 }
 inline bool HasAll(RigidBodyConstraints c, RigidBodyConstraints bits) { return (int(c) & int(bits)) == int(bits); }
 
-class RigidBody : public Component {
+class RigidBody final : public Component {
 public:
     ~RigidBody() override;
 
@@ -117,6 +117,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactTracker;
     friend class Collider;
     friend class Joint;
     b2Body* EnsureBody();

@@ -58,16 +58,16 @@ TEST_F(PhysicsTest, CollisionReportsPointsNormalAndImpactSpeed) {
     EXPECT_EQ(hit.otherRigidbody, nullptr) << "the ground is static";
     EXPECT_EQ(hit.otherObject()->name(), "Ground");
     ASSERT_EQ(hit.contactCount(), 2) << "a box lands flat on two corners";
-    for (const ContactPoint& cp : hit.contacts) {
+    for (const ContactPoint& cp : hit.contacts()) {
         EXPECT_NEAR(cp.point.y, 0, 0.02f);
         EXPECT_NEAR(std::fabs(cp.point.x), 0.5f, 0.02f);
         EXPECT_NEAR(cp.normal.y, 1, 1e-4f) << "from the ground toward the crate";
     }
     // Falling 2.5 units: it met the ground at about sqrt(2 g h).
-    EXPECT_NEAR(hit.relativeVelocity.y, std::sqrt(2 * 9.81f * 2.5f), 0.3f) << "the ground rises toward it";
+    EXPECT_NEAR(hit.relativeVelocity().y, std::sqrt(2 * 9.81f * 2.5f), 0.3f) << "the ground rises toward it";
     const Collision& seenByGround = groundLog->collisions.front();
-    EXPECT_NEAR(seenByGround.relativeVelocity.y, -hit.relativeVelocity.y, 1e-5f);
-    EXPECT_NEAR(seenByGround.contacts[0].normal.y, -1, 1e-4f);
+    EXPECT_NEAR(seenByGround.relativeVelocity().y, -hit.relativeVelocity().y, 1e-5f);
+    EXPECT_NEAR(seenByGround.contacts()[0].normal.y, -1, 1e-4f);
     // Resting: a stay every step, no end.
     Frames(30);
     EXPECT_EQ(Count(log, "Crate.CollisionStay(Ground)"), 30);
@@ -136,17 +136,21 @@ TEST_F(PhysicsTest, DestroyingInsideAHandlerIsSafeAndSilencesTheDestroyed) {
         ContactLog* la = Listen(a, log);
         Listen(b, log);
         Ref<SceneObject> victim(cs.destroySelf ? a->gameObject() : b->gameObject());
+        int pointsAfter = -1;
         la->onCollisionBegin = [&](const Collision& c) {
             if (c.otherObject()->name() != "B" || !victim) return;
             SceneObject* v = victim.Get();
             if (cs.immediate) DestroyImmediate(v);
             else Destroy(v);
+            // What the hook heard is still there to read.
+            pointsAfter = c.contactCount();
         };
         // Several fixed steps in one frame, so a deferred destroy still has steps to sit through.
         Engine::Get().SetDeterministic(true, kStep * 4, 3);
         Frames(15);
         Engine::Get().SetDeterministic(true, kStep, 3);
         EXPECT_FALSE(victim) << "destroyed";
+        EXPECT_EQ(pointsAfter, 1) << "two balls touch at one point";
         std::string dead = cs.destroySelf ? "A" : "B";
         int killedAt = First(log, "A.CollisionBegin(B)");
         ASSERT_GE(killedAt, 0);
