@@ -18,6 +18,12 @@ std::unordered_map<std::string, Json>& MergedCache() {
     static std::unordered_map<std::string, Json> c;
     return c;
 }
+// Compiled scenes by resource path; cleared with the templates, as another resource folder may
+// hold a scene of the same name.
+std::unordered_map<std::string, std::vector<std::shared_ptr<Template>>>& SceneCache() {
+    static std::unordered_map<std::string, std::vector<std::shared_ptr<Template>>> c;
+    return c;
+}
 
 const char* const kSrc = "$src";
 
@@ -299,6 +305,7 @@ std::shared_ptr<Template> Template::FromJson(const Json& node, const std::string
 void Template::ClearCache() {
     Cache().clear();
     MergedCache().clear();
+    SceneCache().clear();
 }
 
 const std::string& Template::name() const { return root_.name; }
@@ -331,7 +338,7 @@ namespace SceneFiles {
 void Build(const std::string& sceneName) {
     std::string path = Resources::FindByName("Scenes", sceneName, {".json"});
     if (path.empty()) throw LoadError("Scenes/" + sceneName, "", "a scene file");
-    static std::unordered_map<std::string, std::vector<std::shared_ptr<Template>>> compiled;
+    auto& compiled = SceneCache();
     auto it = compiled.find(path);
     if (it == compiled.end()) {
         Json j = LoadJsonAsset(path);

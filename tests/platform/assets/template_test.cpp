@@ -211,4 +211,14 @@ TEST_F(TemplateTest, ScenesBuildTheirObjects) {
     EXPECT_NE(SceneObject::Find("Holder"), nullptr);
     World::Get().SetSceneLoader(nullptr);
 }
+TEST_F(TemplateTest, AClearedCacheReadsScenesAgainFromTheCurrentFolder) {
+    SceneFiles::Install();
+    for (const char* marker : {"FromTheFirstFolder", "FromTheSecondFolder"}) {
+        TempAssets other;  // a fresh folder holding a scene of the same name
+        other.Write("Scenes/Test.json", std::string(R"({"name": "Test", "objects": [{"name": ")") + marker + R"("}]})");
+        World::Get().LoadScene("Test");
+        EXPECT_NE(SceneObject::Find(marker), nullptr) << marker;
+    }
+    World::Get().SetSceneLoader(nullptr);
+}
 }  // namespace
