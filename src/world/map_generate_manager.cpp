@@ -20,6 +20,12 @@ void MapGenerateManager::Awake() {
     }
     Instance = this;
     StateDump::AddSection("map", [this] { return DumpState(); });
+}
+
+void MapGenerateManager::OnEnable() {
+    // Routines run only for active components, which a component becomes right after Awake.
+    if (Instance != this || generationStarted_) return;
+    generationStarted_ = true;
     Routines::Start(this, HandleRawData());
 }
 
@@ -57,12 +63,8 @@ void MapGenerateManager::GenerateLayout() {
     for (int y = 0; y < SizeVertical(); y++)
         for (int x = 0; x < SizeHorizontal; x++) RawSpawnsBlock[{x, y}] = RawDataMap[size_t(y)].MaterialsPool[size_t(x)];
     CanPickToPivots = RawSpawnsBlock;
-    for (const DataVault& vault : DataVaults) {
-        Vector2Int anchor = RandomPosVault(vault.Size);
-        RawSpawnsVaults[anchor + Vector2Int{1, 1}] = vault.Source;
-        CarveVault(anchor, vault.Size);
-    }
-    for (const DataVault& house : DataAboveEnvironment) PlaceHouse(RandomPosHome(house.Size).x, house.Size, house.Source);
+    for (const DataVault& vault : DataVaults) PlaceVault(RandomPosVault(vault.Size), vault);
+    for (const DataVault& house : DataAboveEnvironment) PlaceHouse(RandomPosHome(house.Size).x, house);
 }
 
 DataFlood MapGenerateManager::CreateRawFlood(const DataZoneConfig& zone) const {
@@ -75,7 +77,10 @@ DataFlood MapGenerateManager::CreateRawFlood(const DataZoneConfig& zone) const {
 std::string MapGenerateManager::GetRamdonRawMaterial(const std::vector<DataMaterialsConfig>& pool) {
     int total = 0;
     for (const DataMaterialsConfig& m : pool) total += m.WeightRandom;
-    int r = Random::Range(0, total);
+    return MaterialAt(pool, Random::Range(0, total));
+}
+
+std::string MapGenerateManager::MaterialAt(const std::vector<DataMaterialsConfig>& pool, int r) {
     int running = 0;
     for (const DataMaterialsConfig& m : pool) {
         running += m.WeightRandom;
@@ -122,7 +127,9 @@ Vector2Int MapGenerateManager::RandomPosHome(Vector2Int size) const {
     return candidates[size_t(Random::Range(0, int(candidates.size())))];
 }
 
-void MapGenerateManager::CarveVault(Vector2Int a, Vector2Int size) {
+void MapGenerateManager::PlaceVault(Vector2Int a, const DataVault& vault) {
+    RawSpawnsVaults[a + Vector2Int{1, 1}] = vault.Source;
+    const Vector2Int size = vault.Size;
     for (int i = a.y; i <= a.y + size.y; i++)
         for (int j = a.x; j <= a.x + size.x; j++) {
             // The border keeps its blocks: the room's walls.
@@ -131,11 +138,11 @@ void MapGenerateManager::CarveVault(Vector2Int a, Vector2Int size) {
         }
 }
 
-void MapGenerateManager::PlaceHouse(int x, Vector2Int size, const TemplateRef& source) {
+void MapGenerateManager::PlaceHouse(int x, const DataVault& house) {
     // Two houses on one spawn cell cancel out: neither stands there.
     Vector2Int cell{x + 1, 0};
-    if (!RawAboveEnvironment.Erase(cell)) RawAboveEnvironment[cell] = source;
-    for (int j = x; j <= x + size.x; j++) CanPickToPivots.Erase({j, 0});
+    if (!RawAboveEnvironment.Erase(cell)) RawAboveEnvironment[cell] = house.Source;
+    for (int j = x; j <= x + house.Size.x; j++) CanPickToPivots.Erase({j, 0});
 }
 
 // ---- spawning ----

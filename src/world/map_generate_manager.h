@@ -55,12 +55,21 @@ public:
     DataFlood CreateRawFlood(const DataZoneConfig& zone) const;
     // Roulette pick by weight; empty when the pool has no positive total weight.
     static std::string GetRamdonRawMaterial(const std::vector<DataMaterialsConfig>& pool);
+    // The roulette's answer for the draw r in 0 .. total weight - 1: the first entry whose running
+    // sum of weights is greater than r.
+    static std::string MaterialAt(const std::vector<DataMaterialsConfig>& pool, int r);
     // A random anchor where a room of this size fits, or (0, 0) when there is none.
     Vector2Int RandomPosVault(Vector2Int size) const;
     // A random anchor whose columns are free along row 0 for a house of this size, or (0, 0).
     Vector2Int RandomPosHome(Vector2Int size) const;
     bool FitVault(Vector2Int anchor, Vector2Int size) const;
     bool FitHome(int x, Vector2Int size) const;
+    // The room's template goes on the first cell inside its top-left corner; its inside loses its
+    // blocks, its border stays as walls, and none of its cells can anchor anything else.
+    void PlaceVault(Vector2Int anchor, const DataVault& vault);
+    // The house stands on column x + 1 of row 0 (a second house there cancels both) and takes
+    // columns x .. x + w of row 0 out of the picks.
+    void PlaceHouse(int x, const DataVault& house);
     void SpawnBlocks();
     void SpawnVaults();
     void SpawnHouses();
@@ -84,6 +93,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -91,7 +101,6 @@ private:
     Routine HandleRawData();
     Routine HandleSpawnMaterials();
     Routine HandleResetMap();
-    void CarveVault(Vector2Int anchor, Vector2Int size);
-    void PlaceHouse(int x, Vector2Int size, const TemplateRef& source);
     RoutineHandle resetting_;
+    bool generationStarted_ = false;
 };

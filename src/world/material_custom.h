@@ -38,6 +38,10 @@ public:
     // The burn tick drawn for the current fire, in seconds (0 before any fire).
     float burnTick() const { return burnTick_; }
 
+protected:
+    // A new material starts with full hit points.
+    void Awake() override { CurrentHp = MaxHp; }
+
 private:
     void Reset();
     Routine Burning(float dmg);
