@@ -21,7 +21,7 @@ std::vector<Vector2> points(const std::vector<ContactPoint>& contactPoints) {
     return out;
 }
 
-float DmgWithF(float parameter, const Collision& rbCollision) { return rbCollision.relativeVelocity.Magnitude() * parameter; }
+float DmgWithF(float parameter, const Collision& rbCollision) { return rbCollision.relativeVelocity().Magnitude() * parameter; }
 
 float TimeForSnV(Vector3 start, float vanToc, Vector3 end) { return Vector3::Distance(start, end) / vanToc; }
 

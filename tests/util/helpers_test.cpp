@@ -143,10 +143,8 @@ TEST_F(Helpers, ExplosionPushGrowsWithinOneUnitAndIsFullBeyond) {
 }
 
 TEST(PhysicsHelpers, ContactPointsImpactDamageAndTravelTime) {
-    Collision hit;
-    hit.relativeVelocity = {3, -4};
-    hit.contacts = {ContactPoint{{1, 2}}, ContactPoint{{-1, 0.5f}}};
-    EXPECT_EQ(ExtensionPhysics::points(hit.contacts), (std::vector<Vector2>{{1, 2}, {-1, 0.5f}}));
+    Collision hit({3, -4}, {ContactPoint{{1, 2}}, ContactPoint{{-1, 0.5f}}});
+    EXPECT_EQ(ExtensionPhysics::points(hit.contacts()), (std::vector<Vector2>{{1, 2}, {-1, 0.5f}}));
     EXPECT_FLOAT_EQ(ExtensionPhysics::DmgWithF(0.5f, hit), 2.5f);
     EXPECT_FLOAT_EQ(ExtensionPhysics::TimeForSnV({0, 0, 0}, 2, {6, 8, 0}), 5);
 }

@@ -30,6 +30,9 @@ struct Collision {
     RigidBody* otherRigidbody = nullptr;
 
     Collision() = default;
+    // A collision with its details given, as game code builds for hits it works out itself.
+    Collision(Vector2 relativeVelocity, std::vector<ContactPoint> contacts)
+        : relativeVelocity_(relativeVelocity), contacts_(std::move(contacts)) {}
     Collision(const Collision& o);
     Collision& operator=(const Collision& o);
 
