@@ -25,8 +25,6 @@
 #include "platform/time/time.h"
 #include "platform/widgets/widget_script.h"
 #include "platform/widgets/widget_system.h"
-#include "platform/widgets/widget_script.h"
-#include "platform/widgets/widget_system.h"
 
 namespace fs = std::filesystem;
 
