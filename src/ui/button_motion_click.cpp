@@ -1,19 +1,19 @@
 #include "ui/button_motion_click.h"
 
-#include "platform/time/tween.h"
 #include "platform/widgets/pointer_event.h"
+#include "platform/widgets/selectable.h"
 
 int ButtonMotionClick::PointerMask() const { return PointerHooks::Down | PointerHooks::Up; }
 
-void ButtonMotionClick::OnPointerDown(const PointerEvent&) {
-    Tweens::Kill(transform());
-    Tweens::Scale(transform(), defaultScaled, MotionDuration).SetEase(Ease::Linear).SetUnscaled();
+void ButtonMotionClick::MoveTo(Vector3 scale, Ease ease) {
+    if (auto* control = GetComponent<Selectable>(); control && !control->IsInteractable()) return;
+    motion_.Kill();
+    motion_ = Tweens::Scale(transform(), scale, MotionDuration).SetEase(ease).SetUnscaled();
 }
 
-void ButtonMotionClick::OnPointerUp(const PointerEvent&) {
-    Tweens::Kill(transform());
-    Tweens::Scale(transform(), {1, 1, 1}, MotionDuration).SetEase(Ease::OutElastic).SetUnscaled();
-}
+void ButtonMotionClick::OnPointerDown(const PointerEvent&) { MoveTo(defaultScaled, Ease::Linear); }
+
+void ButtonMotionClick::OnPointerUp(const PointerEvent&) { MoveTo({1, 1, 1}, Ease::OutElastic); }
 
 void ButtonMotionClick::OnDestroy() { Tweens::Kill(transform()); }
 

@@ -3,6 +3,7 @@
 #include "platform/time/time.h"
 #include "platform/time/tween.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/selectable.h"
 #include "ui/application.h"
 #include "ui/popup_create.h"
 #include "ui/popup_menu.h"
@@ -27,6 +28,7 @@ void PopupAge::OnClickClaim() {
     // One confirmation: a second tap while the button shrinks would open the menu twice.
     if (claimed_ || !ButtonComfirm) return;
     claimed_ = true;
+    if (auto* control = ButtonComfirm->GetComponent<Selectable>()) control->interactable = false;
     Tweens::Scale(ButtonComfirm->transform(), {0, 0, 0}, ConfirmShrink).SetEase(Ease::InBack).OnComplete([this] {
         OnCloseBtnClick();
         OpenPopupByName("PopupDaily");

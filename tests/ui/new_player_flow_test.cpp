@@ -1,0 +1,128 @@
+// The game as a new player meets it, run headless by the sandbox binary with a script: every
+// stage is shown (its screenshot is not blank and differs from the one before) and the state
+// dumps say what the interface shows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "platform/base/image.h"
+#include "platform/scene/reflect.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path kScript = fs::path(SANDBOX_SOURCE_ASSETS) / ".." / "tests" / "ui" / "new_player_flow.txt";
+
+Json Load(const fs::path& p) {
+    std::ifstream in(p);
+    return in ? Json::parse(in) : Json();
+}
+
+// Distinct colours in a coarse sample: a blank or single-colour frame has one or two.
+size_t DistinctColours(const Image& img) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) {
+            const uint8_t* p = &img.rgba[size_t(y * img.width + x) * 4];
+            colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
+        }
+    return colours.size();
+}
+
+// Share of sampled pixels that differ between two frames of the same size.
+double Changed(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return 1;
+    size_t changed = 0, total = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4 * 13, total++)
+        if (std::abs(int(a.rgba[i]) - int(b.rgba[i])) + std::abs(int(a.rgba[i + 1]) - int(b.rgba[i + 1])) +
+                std::abs(int(a.rgba[i + 2]) - int(b.rgba[i + 2])) > 24)
+            changed++;
+    return double(changed) / double(total);
+}
+
+// The text of the first label in the dumped objects whose text matches `pattern`.
+std::string FindLabel(const Json& node, const std::regex& pattern) {
+    if (node.is_object()) {
+        if (node.value("type", "") == "Text" && node.contains("fields")) {
+            std::string t = node["fields"].value("text", "");
+            if (std::regex_search(t, pattern)) return t;
+        }
+        for (auto& [k, v] : node.items())
+            if (std::string found = FindLabel(v, pattern); !found.empty()) return found;
+    } else if (node.is_array()) {
+        for (auto& v : node)
+            if (std::string found = FindLabel(v, pattern); !found.empty()) return found;
+    }
+    return "";
+}
+
+using List = std::vector<std::string>;
+List Popups(const Json& dump) { return dump["interface"]["popups"].get<List>(); }
+
+class NewPlayerFlow : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(NewPlayerFlow, StartToBattlePauseSettingsAndBack) {
+    auto [w, h] = GetParam();
+    TempDir dir;
+    std::string cmd = "cd " + dir.Path().string() + " && " + SANDBOX_BINARY + " --headless --seed 3 --scene Bootstrap" +
+                      " --width " + std::to_string(w) + " --height " + std::to_string(h) + " --assets " +
+                      SANDBOX_SOURCE_ASSETS + " --script " + kScript.string() + " --data-dir data 2>" +
+                      dir.File("log.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+    const List stages = {"1_loading", "2_age", "3_menu", "4_battle", "5_pause", "6_settings", "7_resumed"};
+    Image previous;
+    for (const std::string& s : stages) {
+        Image shot;
+        ASSERT_TRUE(LoadImageFile(dir.File(s + ".png"), shot)) << s;
+        EXPECT_EQ(shot.width, w);
+        EXPECT_GT(DistinctColours(shot), 12u) << s << " is blank";
+        if (!previous.rgba.empty()) EXPECT_GT(Changed(previous, shot), 0.05) << s << " looks like the stage before";
+        previous = std::move(shot);
+    }
+
+    Json loading = Load(dir.Path() / "1_loading.json");
+    EXPECT_TRUE(Popups(loading).empty());
+    std::string label = FindLabel(loading["objects"], std::regex("^LOADING:   [0-9]+%$"));
+    EXPECT_FALSE(label.empty()) << "the loading label shows its figure";
+
+    Json age = Load(dir.Path() / "2_age.json");
+    EXPECT_EQ(age["scene"], "DemoScene");
+    EXPECT_EQ(Popups(age), (List{"PopupAge"}));
+    EXPECT_TRUE(FindLabel(age["objects"], std::regex("^LOADING")).empty()) << "the loader is gone";
+
+    EXPECT_EQ(Popups(Load(dir.Path() / "3_menu.json")), (List{"PopupMenu"}));
+
+    Json battle = Load(dir.Path() / "4_battle.json");
+    EXPECT_EQ(battle["interface"]["currentScreen"], "Main");
+    EXPECT_TRUE(Popups(battle).empty());
+    EXPECT_EQ(battle["settings"].value("DemoScene", ""), "First");
+
+    Json pause = Load(dir.Path() / "5_pause.json"), later = Load(dir.Path() / "5_pause_later.json");
+    EXPECT_EQ(Popups(pause), (List{"PopupPause"}));
+    EXPECT_EQ(pause["interface"]["timeScale"], 0);
+    EXPECT_EQ(pause["time"], later["time"]) << "game time stands still while paused";
+    EXPECT_GT(later["frame"].get<int>(), pause["frame"].get<int>());
+
+    Json settings = Load(dir.Path() / "6_settings.json");
+    EXPECT_EQ(Popups(settings), (List{"PopupPause", "PopupSetting"}));
+    EXPECT_EQ(settings["settings"].value("SoundValue", ""), "0") << "the sound switch is on: muted";
+    EXPECT_FALSE(settings["settings"].contains("VibrationValue"));
+
+    Json resumed = Load(dir.Path() / "7_resumed.json");
+    EXPECT_TRUE(Popups(resumed).empty());
+    EXPECT_EQ(resumed["interface"]["timeScale"], 1);
+    EXPECT_GT(resumed["time"].get<double>(), later["time"].get<double>());
+    EXPECT_EQ(resumed["settings"].value("SoundValue", ""), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewPlayerFlow, ::testing::Values(std::pair{1920, 1080}, std::pair{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+}  // namespace
