@@ -53,7 +53,7 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameDumpTwice) {
     }
     for (const char* run : {"a", "b"}) {
         fs::path data = d / (std::string("data-") + run);
-        std::string args = "--seed 42 --script " + (d / "script.txt").string() + " --dump-state " +
+        std::string args = "--scene EngineDemo --seed 42 --script " + (d / "script.txt").string() + " --dump-state " +
                            (d / (std::string(run) + ".json")).string() + " --data-dir " + data.string();
         ASSERT_EQ(RunSandbox(args), 0) << args;
     }
@@ -62,7 +62,7 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameDumpTwice) {
     EXPECT_EQ(a, b);
     EXPECT_GT(DistinctColours(d / "mid.png"), 8u) << "the screenshot is blank";
     // Another seed drops the demo's balls elsewhere.
-    ASSERT_EQ(RunSandbox("--seed 7 --script " + (d / "script.txt").string() + " --dump-state " +
+    ASSERT_EQ(RunSandbox("--scene EngineDemo --seed 7 --script " + (d / "script.txt").string() + " --dump-state " +
                          (d / "c.json").string() + " --data-dir " + (d / "data-c").string()),
               0);
     EXPECT_NE(ReadAll(d / "c.json"), a);
