@@ -9,6 +9,8 @@
 #include "platform/runtime/state_dump.h"
 #include "platform/scene/reflect.h"
 #include "world/block_module.h"
+#include "world/destroy_cty_material.h"
+#include "world/home_controller.h"
 #include "world/material_custom.h"
 
 std::string MapGenerateManager::PosToKey(int X, int Y) { return std::to_string(X) + "|" + std::to_string(Y); }
@@ -214,6 +216,7 @@ Routine MapGenerateManager::HandleResetMap() {
     DataSpawnsBlock.ForEach([](const std::string&, const std::shared_ptr<DataMaterial>& d) {
         if (d->module && d->module->Body()) d->module->Body()->CreatMap();
     });
+    resetsFinished_++;
     EndResetMap.Invoke();
 }
 
@@ -237,11 +240,23 @@ Json MapGenerateManager::DumpState() const {
     });
     auto objects = [](const std::vector<Ref<SceneObject>>& list) {
         Json out = Json::array();
-        for (const Ref<SceneObject>& o : list)
-            if (o) {
-                Vector3 p = o->transform()->position();
-                out.push_back({{"name", o->name()}, {"position", {p.x, p.y}}});
+        for (const Ref<SceneObject>& o : list) {
+            if (!o) continue;
+            Vector3 p = o->transform()->position();
+            Json entry = {{"name", o->name()}, {"position", {p.x, p.y}}};
+            if (const HomeController* home = o->GetComponent<HomeController>()) {
+                int frozen = 0, broken = 0;
+                for (const Ref<DestroyCtyMaterial>& piece : home->materials) {
+                    if (!piece) continue;
+                    frozen += piece->_isFreeze;
+                    broken += piece->Body() && piece->Body()->IsDeath;
+                }
+                entry["pieces"] = home->materials.size();
+                entry["frozen"] = frozen;
+                entry["broken"] = broken;
             }
+            out.push_back(std::move(entry));
+        }
         return out;
     };
     Json j = {{"size", {SizeHorizontal, SizeVertical()}},
@@ -251,7 +266,8 @@ Json MapGenerateManager::DumpState() const {
               {"blocksDestroyed", destroyed.size()},
               {"destroyedCells", std::move(destroyed)},
               {"vaults", objects(SpawnsVaults)},
-              {"houses", objects(SpawnsAboveEnvironment)}};
+              {"houses", objects(SpawnsAboveEnvironment)},
+              {"resetsFinished", resetsFinished_}};
     if (const BattleManager* bm = BattleManager::Instance) {
         size_t materials = 0, tnt = 0, rebuild = 0;
         for (const auto& m : bm->materialCustoms) materials += bool(m);

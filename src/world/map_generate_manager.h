@@ -103,4 +103,5 @@ private:
     Routine HandleResetMap();
     RoutineHandle resetting_;
     bool generationStarted_ = false;
+    int resetsFinished_ = 0;
 };
