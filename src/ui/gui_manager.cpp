@@ -25,7 +25,7 @@ const char* kScreenPath = "Prefabs/UI/Screens/Screen";
 }  // namespace
 
 GUIManager* GUIManager::Instance() {
-    if (instance) return instance;
+    if (instance) return instance.Get();
     if (GUIManager* found = FindLoadedComponent<GUIManager>()) {
         found->Register();
         return found;
@@ -44,7 +44,7 @@ void GUIManager::Awake() {
 
 void GUIManager::Register() {
     if (instance == this) return;
-    instance = this;
+    instance.Reset(this);
     DontDestroyOnLoad(gameObject());
     collections = ResourceCollections::Load();
     ResourceCollections::SetCurrent(&collections);
@@ -63,9 +63,11 @@ void GUIManager::Register() {
     StateDump::AddSection(kDumpSection, [] { return instance ? instance->DumpState() : Json(); });
 }
 
-void GUIManager::OnDestroy() {
+void GUIManager::OnDestroy() { Unregister(); }
+
+void GUIManager::Unregister() {
     if (instance != this) return;
-    instance = nullptr;
+    instance.Reset();
     if (ResourceCollections::Current() == &collections) ResourceCollections::SetCurrent(nullptr);
     GameHooks& hooks = GameHooks::Get();
     hooks.setUpdateAvailable = nullptr;

@@ -19,6 +19,7 @@ class GUIManager : public Component {
 public:
     // The registered manager; else one found among the loaded objects, else a new one.
     static GUIManager* Instance();
+    ~GUIManager() override { Unregister(); }
 
     // The seven collections, read when the manager registers; the names below are views of them.
     ResourceCollections collections;
@@ -100,8 +101,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline GUIManager* instance = nullptr;
+    // A handle, not a pointer: a manager found unawoken in a scene may go without hearing OnDestroy.
+    static inline Ref<GUIManager> instance;
     void Register();
+    // Also from the destructor: a manager registered before it woke goes without OnDestroy.
+    void Unregister();
     // Hides the shown screen (its OnDeactive runs); nothing is shown afterwards.
     void HideCurrentScreen();
     std::shared_ptr<Texture> DecodePicture(const std::string& key, const TextureSave& texture) const;

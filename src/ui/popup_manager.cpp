@@ -9,17 +9,20 @@
 #include "ui/popup_base.h"
 
 PopupManager* PopupManager::Instance() {
-    if (instance) return instance;
-    if (PopupManager* found = FindLoadedComponent<PopupManager>()) return instance = found;
+    if (instance) return instance.Get();
+    if (PopupManager* found = FindLoadedComponent<PopupManager>()) {
+        instance.Reset(found);
+        return found;
+    }
     return SceneObject::Create("PopupManager")->AddComponent<PopupManager>();
 }
 
 void PopupManager::Awake() {
-    if (!instance) instance = this;
+    if (!instance) instance.Reset(this);
 }
 
 void PopupManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) instance.Reset();
 }
 
 void PopupManager::Update() {

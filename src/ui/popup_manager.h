@@ -18,7 +18,7 @@ public:
     // The registered manager; else one found among the loaded objects, else a new one.
     static PopupManager* Instance();
     // The registered manager without looking further (popups tell it as they come and go).
-    static PopupManager* Current() { return instance; }
+    static PopupManager* Current() { return instance.Get(); }
 
     static inline const Vector3 POPUP_DEFAULT_POSITION{0, 0, 0};
 
@@ -55,5 +55,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline PopupManager* instance = nullptr;
+    // A handle, not a pointer: a manager found unawoken in a scene may go without hearing OnDestroy.
+    static inline Ref<PopupManager> instance;
 };

@@ -4,7 +4,10 @@
 
 #include "core/game_hooks.h"
 #include "support/temp_assets.h"
+#include "platform/widgets/text.h"
+#include "ui/gui_extensions.h"
 #include "ui/screen_base.h"
+#include "ui/screen_battle.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -38,8 +41,10 @@ protected:
         for (const char* n : {"GeneralOnly", "ShotA", "ShotB", "Sword"})
             assets->Write(std::string("Prefabs/") + n + ".json", std::string(R"({"name": ")") + n + R"("})");
         for (const char* n : {"FlagGeneral", "HatIcon", "HatClothes"}) assets->Write(std::string("Sprites/") + n + ".svg", kSvg);
-        Objects("GameObjectCollection", R"({"CodeName": "Boom", "Source": "template:GeneralOnly"},
-                                           {"CodeName": "Shot", "Source": "template:ShotA"})");
+        Objects("GameObjectCollection", R"({"CodeName": "", "Source": null},
+                                           {"CodeName": "Boom", "Source": "template:GeneralOnly"},
+                                           {"CodeName": "Shot", "Source": "template:ShotA"},
+                                           {"CodeName": "", "Source": "template:Sword"})");
         Objects("VFXCollection", "");
         Objects("ObjectProjectileCollection", R"({"CodeName": "Shot", "Source": "template:ShotB"})");
         Objects("ItemObjectCollection", R"({"CodeName": "Blade", "Source": "template:Sword"})");
@@ -81,6 +86,8 @@ TEST_F(GuiManagerTest, LookupsReadTheSevenCollectionsAndFallBackToTheGeneralOnes
         {"Shot", TypeResourceObj::NONE, "ShotA"},
         {"Blade", TypeResourceObj::ITEM, "Sword"},
         {"Blade", TypeResourceObj::NONE, ""},  // NONE looks in the general collection only
+        {"Sword", TypeResourceObj::NONE, "Sword"},  // an entry without a code name goes by its template's name
+        {"", TypeResourceObj::NONE, ""},             // and one without either names nothing
         {"Nobody", TypeResourceObj::ITEM, ""},
     };
     for (const ObjCase& c : objs) {
@@ -216,6 +223,34 @@ TEST_F(GuiManagerTest, AnyPartOfTheGameFindsTheManagerItNeeds) {
     o->SetActive(false);
     auto* authored = o->AddComponent<GUIManager>();
     EXPECT_EQ(GUIManager::Instance(), authored);
+}
+
+TEST_F(GuiManagerTest, TheBattleScreenShowsEachResourceOnItsOwnCounter) {
+    SceneObject* o = SceneObject::Create("ScreenBattle");
+    auto* screen = o->AddComponent<ScreenBattle>();
+    EXPECT_EQ(ScreenBattle::Instance, screen);
+    screen->coinText = SceneObject::Create("Coin", o->transform())->AddComponent<Text>();
+    screen->expText = SceneObject::Create("Exp", o->transform())->AddComponent<Text>();
+    screen->gemText = SceneObject::Create("Gem", o->transform())->AddComponent<Text>();
+    screen->UpdateShowResource("COIN", "12");
+    screen->UpdateShowResource("GEM", "3");
+    screen->UpdateShowResource("EXP", "450");
+    screen->UpdateShowResource("GOLD", "9");
+    EXPECT_EQ(screen->coinText->text, "12");
+    EXPECT_EQ(screen->gemText->text, "3");
+    EXPECT_EQ(screen->expText->text, "450");
+}
+
+TEST_F(GuiManagerTest, ClearingAParentDetachesEveryChildAtOnceAndDestroysThemAtTheFrameEnd) {
+    SceneObject* parent = SceneObject::Create("Parent");
+    std::vector<Ref<SceneObject>> children;
+    for (const char* n : {"A", "B", "C"}) children.emplace_back(SceneObject::Create(n, parent->transform()));
+    GUIExtensions::DestroyChildren(parent->transform());
+    EXPECT_EQ(parent->transform()->childCount(), 0);
+    for (auto& c : children) EXPECT_TRUE(c) << "destroyed at the end of the frame, not at once";
+    Frames(1);
+    for (auto& c : children) EXPECT_FALSE(c);
+    GUIExtensions::DestroyChildren(nullptr);
 }
 
 TEST(FormatNumber, FiveIntegerDigitsAndMoreAreShownInThousands) {

@@ -12,6 +12,7 @@
 #include "ui/popup_rate.h"
 #include "ui/popup_setting.h"
 #include "ui/popup_update_app.h"
+#include "ui/screen_loading.h"
 #include "ui/screen_main.h"
 #include "ui_fixture.h"
 
@@ -152,6 +153,51 @@ TEST_F(PopupContentTest, TheCreatorReplacesTheBattleSceneAndItsBackButtonReturns
     Press("ButtonPlay");
     EXPECT_EQ(gui->CurrentScreen(), "Main");
     EXPECT_FALSE(IsShown("ScreenCreator/Panel")) << "the Creator screen is hidden, not shown over the battle";
+}
+
+TEST_F(PopupContentTest, TheMenuSceneShowsTheBattleScreenAndLeadsBackToTheBattleMenu) {
+    gui->GoToMain(true);
+    Frames(2);
+    EXPECT_EQ(World::Get().activeScene()->name(), "MenuCurrent");
+    EXPECT_EQ(gui->CurrentScreen(), "Main");
+    Press("MenuCanvas/ButtonBack");
+    Frames(1);
+    EXPECT_EQ(World::Get().activeScene()->name(), "DemoScene");
+    EXPECT_EQ(gui->CurrentScreen(), "");
+    EXPECT_EQ(Shown(), (List{"PopupMenu"}));
+}
+
+TEST_F(PopupContentTest, TheLoadingScreenOpensTheMenuFromItsSecondShowingOn) {
+    SceneObject* o = SceneObject::Create("ScreenLoading", gui->ScreenContainer.Get());
+    o->AddComponent<RectTransform>()->Stretch();
+    auto* screen = o->AddComponent<ScreenLoading>();
+    EXPECT_EQ(ScreenLoading::Instance, screen);
+    screen->OnActive();
+    EXPECT_TRUE(screen->isLoadingBegin);
+    EXPECT_TRUE(Shown().empty());
+    screen->OnActive();
+    EXPECT_EQ(Shown(), (List{"PopupMenu"}));
+}
+
+TEST_F(PopupContentTest, ThePointerIsOverTheInterfaceOnItsButtonsButNotOnTheOpenBattle) {
+    gui->SetScreen("Main");
+    Frames(2);
+    struct Case {
+        const char* where;
+        Vector2 at;
+        bool over;
+    };
+    const Vector2 pause = Widgets::FindShown("ScreenMain/ButtonPause")->GetComponent<RectTransform>()->ScreenCenter();
+    const Case cases[] = {{"the pause button", pause, true}, {"the open battle", {960, 500}, false}};
+    for (const Case& c : cases) {
+        EventSystem::PointerDown(0, c.at);
+        EXPECT_EQ(gui->IsPointerOverUIObject(), c.over) << c.where;
+        EXPECT_EQ(gui->IsPointerOverGameObject(), c.over) << c.where;
+        // Let go away from everything, so no button is clicked.
+        EventSystem::PointerMove(0, {960, 600});
+        EventSystem::PointerUp(0, {960, 600});
+        Frames(1);
+    }
 }
 
 TEST_F(PopupContentTest, TheMenuOpensSettingsWithoutExitAndTheRatingWithFiveStars) {
