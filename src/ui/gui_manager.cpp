@@ -14,6 +14,7 @@
 #include "ui/gui_extensions.h"
 #include "ui/loaded_component.h"
 #include "ui/popup_base.h"
+#include "ui/popup_loading.h"
 #include "ui/popup_manager.h"
 #include "ui/popup_menu.h"
 #include "ui/popup_update_app.h"
@@ -53,7 +54,10 @@ void GUIManager::Register() {
     hooks.setUpdateAvailable = [](bool available) {
         if (instance) instance->IsUpdateVailable = available;
     };
-    hooks.openUpdatePopup = [] { PopupUpdateApp::Create(); };
+    hooks.openUpdatePopup = [] {
+        if (PopupLoading::Instance && instance) instance->updateNewsWaiting = true;
+        else PopupUpdateApp::Create();
+    };
     hooks.prepareTexture = [](const std::string& key, const TextureSave& picture) {
         if (instance) instance->GetOrCreateTexture2D(key, picture);
     };

@@ -38,6 +38,9 @@ public:
     std::map<const TextureSave*, std::shared_ptr<Texture>> Texture2DInGameCache;
 
     bool IsUpdateVailable = false;
+    // News of an update that came during start-up, kept for the first main menu: opened at once,
+    // the popup would sit under the start-up popups.
+    bool updateNewsWaiting = false;
     Ref<Transform> ScreenContainer;
     std::map<std::string, Ref<ScreenBase>> screens;
 

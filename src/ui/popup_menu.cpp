@@ -14,8 +14,14 @@ PopupMenu* PopupMenu::Create() {
 }
 
 void PopupMenu::Start() {
-    // The badge follows the update flag without opening the update popup on every visit.
-    if (UpdateApp) UpdateApp->SetActive(GUIManager::Instance()->IsUpdateVailable);
+    // The badge follows the update flag without opening the update popup on every visit; news
+    // that came during start-up opens it over the first menu.
+    GUIManager* gui = GUIManager::Instance();
+    if (UpdateApp) UpdateApp->SetActive(gui->IsUpdateVailable);
+    if (gui->updateNewsWaiting) {
+        gui->updateNewsWaiting = false;
+        PopupUpdateApp::Create();
+    }
 }
 
 void PopupMenu::SelectedMap() {

@@ -7,6 +7,7 @@
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
 #include "ui/popup_age.h"
+#include "ui/popup_loading.h"
 #include "ui/popup_menu.h"
 #include "ui/popup_pause.h"
 #include "ui/popup_rate.h"
@@ -235,6 +236,26 @@ TEST_F(PopupContentTest, TheUpdateBadgeFollowsTheUpdateFlag) {
     }
     Press("ButtonUpdate");
     EXPECT_EQ(Shown(), (List{"PopupMenu", "PopupUpdateApp"}));
+}
+
+TEST_F(PopupContentTest, UpdateNewsDuringStartUpWaitsForTheFirstMainMenu) {
+    Ref<SceneObject> loader(SceneObject::Create("PopupLoading"));
+    loader->AddComponent<PopupLoading>();
+    ASSERT_TRUE(GameHooks::Get().openUpdatePopup);
+    GameHooks::Get().openUpdatePopup();
+    EXPECT_TRUE(Shown().empty()) << "not under the start-up popups";
+    DestroyImmediate(loader.Get());
+
+    PopupMenu::Create();
+    Frames(2);
+    EXPECT_EQ(Shown(), (List{"PopupMenu", "PopupUpdateApp"})) << "over the first menu, on top of the back stack";
+    Press("PopupUpdateApp/Panel/ButtonClose");
+    PopupMenu::Create();
+    Frames(2);
+    EXPECT_EQ(Shown(), (List{"PopupMenu"})) << "the news opens once";
+
+    GameHooks::Get().openUpdatePopup();
+    EXPECT_EQ(Shown(), (List{"PopupMenu", "PopupUpdateApp"})) << "after start-up it opens at once";
 }
 
 TEST_F(PopupContentTest, TheUpdatePopupListsTheNotesOfTheConfiguration) {
