@@ -61,6 +61,24 @@ std::string FindLabel(const Json& node, const std::regex& pattern) {
     return "";
 }
 
+// The first dumped object (or scene node) of that name, depth first.
+Json FindObject(const Json& node, const std::string& name) {
+    if (node.is_object() && node.value("name", "") == name) return node;
+    if (node.is_object() || node.is_array())
+        for (auto& [k, v] : node.items())
+            if (Json found = FindObject(v, name); !found.is_null()) return found;
+    return Json();
+}
+
+// The first authored component of that type in a scene file.
+Json FindComponent(const Json& node, const std::string& type) {
+    if (node.is_object() && node.value("type", "") == type) return node;
+    if (node.is_object() || node.is_array())
+        for (auto& [k, v] : node.items())
+            if (Json found = FindComponent(v, type); !found.is_null()) return found;
+    return Json();
+}
+
 using List = std::vector<std::string>;
 List Popups(const Json& dump) { return dump["interface"]["popups"].get<List>(); }
 
@@ -95,6 +113,16 @@ TEST_P(NewPlayerFlow, StartToBattlePauseSettingsAndBack) {
     EXPECT_EQ(age["scene"], "DemoScene");
     EXPECT_EQ(Popups(age), (List{"PopupAge"}));
     EXPECT_TRUE(FindLabel(age["objects"], std::regex("^LOADING")).empty()) << "the loader is gone";
+    // The pools warmed in the loading scene came along: each effect of its list waits idle.
+    Json pools = FindObject(age["objects"], "Pools");
+    ASSERT_TRUE(pools.is_object()) << "the warmed pools survive into the battle scene";
+    Json lists = FindComponent(Load(fs::path(SANDBOX_SOURCE_ASSETS) / "Scenes" / "SceneLoading.json"), "PoolManager");
+    ASSERT_FALSE(lists["DataPrefabsVFS"].empty());
+    for (const Json& pair : lists["DataPrefabsVFS"]) {
+        Json holder = FindObject(pools["children"], pair["key"].get<std::string>());
+        ASSERT_TRUE(holder.is_object()) << pair["key"];
+        EXPECT_EQ(holder.value("children", Json::array()).size(), pair["value"].get<size_t>()) << pair["key"];
+    }
 
     EXPECT_EQ(Popups(Load(dir.Path() / "3_menu.json")), (List{"PopupMenu"}));
 
