@@ -1,0 +1,175 @@
+// The destructible world: laying out and spawning a 60 x 30 map, one TNT blast over about fifty
+// colliders, and an idle battle frame (update and physics, no drawing) over the full map scene.
+#include <benchmark/benchmark.h>
+
+#include "battle/battle_manager.h"
+#include "battle/pool.h"
+#include "battle/pool_manager.h"
+#include "platform/assets/project_settings.h"
+#include "platform/assets/resources.h"
+#include "platform/assets/template.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/world.h"
+#include "platform/time/loop.h"
+#include "world/block_module.h"
+#include "world/map_generate_manager.h"
+#include "world/tnt_material.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+void Fresh() {
+    Engine::Get().Reset();
+    Engine::Get().SetDeterministic(true, kFrame, 9);
+    Physics::ResetSettings();
+    Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
+    ProjectSettings::Load();
+    Physics::LoadCollisionMatrix(ProjectSettings::Current().raw);
+}
+
+// The map of the map test scene, 30 rows deep. No frame runs while it is measured, so its own
+// routines never wake: the benchmark runs the steps.
+MapGenerateManager* MakeMap(int rows) {
+    Json scene = Json::parse(Resources::ReadText("Scenes/MapTest.json").value());
+    Json node;
+    for (const Json& o : scene["objects"])
+        if (o["name"] == "Map") node = o;
+    Json& map = node["components"][0];
+    map["Zones"][2]["VollumFloor"] = int(map["Zones"][2]["VollumFloor"]) + rows - 26;
+    SceneObject* o = Template::FromJson(node, "bench map")->Instantiate();
+    return o->GetComponent<MapGenerateManager>();
+}
+
+void Managers() {
+    SceneObject* o = SceneObject::Create("Managers");
+    o->AddComponent<PoolManager>();
+    o->AddComponent<BattleManager>();
+}
+
+void Layout(MapGenerateManager* map) {
+    map->GenerateLayout();
+    map->SpawnBlocks();
+    map->SpawnVaults();
+    map->SpawnHouses();
+}
+
+// Everything back into the pools or gone, and the tables empty, as a map reset leaves them.
+void Clear(MapGenerateManager* map) {
+    for (const Ref<SceneObject>& o : map->SpawnsVaults)
+        if (o) DestroyImmediate(o.Get());
+    for (const Ref<SceneObject>& o : map->SpawnsAboveEnvironment)
+        if (o) DestroyImmediate(o.Get());
+    map->DataSpawnsBlock.ForEach([](const std::string&, const std::shared_ptr<DataMaterial>& d) {
+        if (d->module) d->module->ResetMap();
+    });
+    map->SpawnsVaults.clear();
+    map->SpawnsAboveEnvironment.clear();
+    map->RawSpawnsBlock.clear();
+    map->RawSpawnsVaults.clear();
+    map->RawAboveEnvironment.clear();
+    map->RawDataMap.clear();
+    map->DataSpawnsBlock.clear();
+}
+
+// Blocks from their pools, as after the loading scene's warm-up and on every map reset.
+void BM_MapLayoutAndSpawn60x30(benchmark::State& state) {
+    Fresh();
+    Managers();
+    MapGenerateManager* map = MakeMap(30);
+    Layout(map);
+    Clear(map);
+    size_t blocks = 0;
+    for (auto _ : state) {
+        Layout(map);
+        blocks = map->DataSpawnsBlock.size();
+        state.PauseTiming();
+        Physics::Simulate(kFrame);
+        Clear(map);
+        Physics::Simulate(kFrame);
+        state.ResumeTiming();
+    }
+    state.counters["blocks"] = double(blocks);
+    state.SetLabel("60 x 30 cells, 3 rooms, 4 houses; blocks reused from their pools");
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_MapLayoutAndSpawn60x30)->Unit(benchmark::kMicrosecond);
+
+// The first map of a run, every block made from its template.
+void BM_MapLayoutAndSpawn60x30Cold(benchmark::State& state) {
+    size_t blocks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fresh();
+        Managers();
+        MapGenerateManager* map = MakeMap(30);
+        state.ResumeTiming();
+        Layout(map);
+        blocks = map->DataSpawnsBlock.size();
+    }
+    state.counters["blocks"] = double(blocks);
+    state.SetLabel("60 x 30 cells, every block instantiated");
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_MapLayoutAndSpawn60x30Cold)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TntBlastOverFiftyColliders(benchmark::State& state) {
+    Fresh();
+    Managers();
+    MapGenerateManager* map = MakeMap(30);
+    map->DataVaults.clear();
+    map->DataAboveEnvironment.clear();
+    Layout(map);
+    Physics::Simulate(kFrame);  // the new colliders enter the physics world
+    auto tntTemplate = Template::Load("TNT");
+    // Inside the ground, away from the rooms: every collider around it is a block.
+    const Vector3 at{0.0f, -8.0f, 0};
+    std::vector<BlockModule*> caught;
+    for (Collider* c : Physics::OverlapCircleAll(at, 3.5f, Physics::AllLayers))
+        if (auto* b = c->GetComponent<BlockModule>()) caught.push_back(b);
+    std::vector<Pool*> effects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneObject* tnt = tntTemplate->Instantiate(at, 0);
+        tnt->GetComponent<TNTMaterial>()->Col->SetEnabled(true);
+        state.ResumeTiming();
+        tnt->GetComponent<TNTMaterial>()->OnItemDestroy();
+        state.PauseTiming();
+        DestroyImmediate(tnt);
+        for (BlockModule* b : caught) b->Create(b->data);
+        BattleManager::Instance->BlockOnDes.clear();
+        BattleManager::Instance->TNTSpawns.clear();
+        // The impact effects go back to their pools at once, so every blast spawns the same way.
+        for (const auto& p : PoolManager::Instance()->currentPools()) {
+            std::vector<Ref<SceneObject>> live = p->activeInstances;
+            for (const Ref<SceneObject>& o : live)
+                if (o && !o->GetComponent<BlockModule>()) PoolManager::Instance()->Kill(o.Get());
+        }
+        Physics::Simulate(kFrame);  // as the next frame's step would: the rebuilt colliders settle in
+        state.ResumeTiming();
+    }
+    if (caught.size() < 40) state.SkipWithError("the blast catches too few blocks");
+    // Every blast met the same ground: the blocks it broke were whole again for the next one.
+    if (Physics::OverlapCircleAll(at, 3.5f, Physics::AllLayers).size() != caught.size())
+        state.SkipWithError("rebuilt blocks did not come back into the physics world");
+    state.counters["colliders"] = double(caught.size());
+    state.SetLabel("TNT of radius 3.5 in solid ground: damage, deaths, effects");
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_TntBlastOverFiftyColliders)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleBattleFrameFullMap(benchmark::State& state) {
+    Fresh();
+    SceneFiles::Install();
+    World::Get().LoadScene("MapTest");
+    for (int i = 0; i < 120; i++) Engine::Get().Frame(kFrame);  // laid out, spawned, settled
+    MapGenerateManager* map = MapGenerateManager::Instance;
+    for (auto _ : state) Engine::Get().Frame(kFrame);
+    state.counters["blocks"] = double(map ? map->DataSpawnsBlock.size() : 0);
+    state.SetLabel("the map test scene: 60 x 26 map, rooms, houses; update + physics, no drawing");
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_IdleBattleFrameFullMap)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
