@@ -8,7 +8,10 @@
 // Our layer's step is the engine's fixed step (Physics::Simulate): teleports of moved objects,
 // the Box2D step, pose write-back, break checks on every hinge and contact dispatch to a listener
 // on every part. Raw Box2D steps the same scene built directly, with group filtering for the
-// ragdolls. Each pair of runs is repeated; the table at the end gives the medians and the ratio.
+// ragdolls. Both build the same Box2D world in the same order from positions that are exact in
+// binary, so the two simulations run step for step alike (the final positions are compared, the
+// "alike" column) and the difference is the layer's own work. The two step in turn; the table at
+// the end gives medians, 95th percentiles, their ratios and the median of the per-step ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,7 +35,7 @@
 
 namespace {
 constexpr float kDt = 0.02f;
-constexpr int kWarmUp = 100, kTimed = 1500, kBlastEvery = 60, kRepeats = 3;
+constexpr int kWarmUp = 100, kTimed = 1500, kBlastEvery = 60;
 constexpr float kBlastRadius = 4, kBlastImpulse = 6, kFriction = 0.4f, kAngularDrag = 0.05f, kLimit = 45;
 constexpr int kColumns = 60, kRows = 20;
 
@@ -46,27 +49,26 @@ struct PartDef {
     Vector2 pivot;
 };
 const PartDef kParts[10] = {
-    {{0, 0}, 0, {0.5f, 0.8f}, -1, {}},                           // torso
-    {{0, 0.65f}, 0.25f, {}, 0, {0, 0.4f}},                       // head
-    {{-0.33f, 0.2f}, 0, {0.15f, 0.4f}, 0, {-0.33f, 0.4f}},       // upper arms
-    {{0.33f, 0.2f}, 0, {0.15f, 0.4f}, 0, {0.33f, 0.4f}},
-    {{-0.33f, -0.2f}, 0, {0.15f, 0.4f}, 2, {-0.33f, 0}},         // lower arms
-    {{0.33f, -0.2f}, 0, {0.15f, 0.4f}, 3, {0.33f, 0}},
-    {{-0.13f, -0.625f}, 0, {0.18f, 0.45f}, 0, {-0.13f, -0.4f}},  // upper legs
-    {{0.13f, -0.625f}, 0, {0.18f, 0.45f}, 0, {0.13f, -0.4f}},
-    {{-0.13f, -1.075f}, 0, {0.18f, 0.45f}, 6, {-0.13f, -0.85f}},  // lower legs
-    {{0.13f, -1.075f}, 0, {0.18f, 0.45f}, 7, {0.13f, -0.85f}},
+    {{0, 0}, 0, {0.5f, 0.8f}, -1, {}},                             // torso
+    {{0, 0.625f}, 0.25f, {}, 0, {0, 0.375f}},                      // head
+    {{-0.3125f, 0.1875f}, 0, {0.15f, 0.4f}, 0, {-0.3125f, 0.375f}},  // upper arms
+    {{0.3125f, 0.1875f}, 0, {0.15f, 0.4f}, 0, {0.3125f, 0.375f}},
+    {{-0.3125f, -0.1875f}, 0, {0.15f, 0.4f}, 2, {-0.3125f, 0}},      // lower arms
+    {{0.3125f, -0.1875f}, 0, {0.15f, 0.4f}, 3, {0.3125f, 0}},
+    {{-0.125f, -0.625f}, 0, {0.18f, 0.45f}, 0, {-0.125f, -0.375f}},   // upper legs
+    {{0.125f, -0.625f}, 0, {0.18f, 0.45f}, 0, {0.125f, -0.375f}},
+    {{-0.125f, -1.0625f}, 0, {0.18f, 0.45f}, 6, {-0.125f, -0.8125f}},  // lower legs
+    {{0.125f, -1.0625f}, 0, {0.18f, 0.45f}, 7, {0.125f, -0.8125f}},
 };
 
 Vector2 BlockAt(int column, int row) { return {float(column) - (kColumns - 1) * 0.5f, -float(row)}; }
 
-// Ragdolls on a grid: up to 50 to a row across x -25..25, rows spread over y 2..10.
+// Ragdolls on a grid: up to 50 to a row across x -25..25, rows 2.5 apart from y = 2 up.
 Vector2 RagdollAt(int i, int count) {
-    int columns = std::min(count, 50), rows = (count + columns - 1) / columns;
+    int columns = std::min(count, 50);
     int c = i % columns, r = i / columns;
     float x = -25 + (float(c) + 0.5f) * 50.0f / float(columns);
-    float y = rows == 1 ? 2 : 2 + float(r) * 8.0f / float(rows - 1);
-    return {x, y};
+    return {x, 2 + 2.5f * float(r)};
 }
 
 struct BlastPoints {
@@ -86,29 +88,19 @@ Vector2 BlastImpulse(Vector2 center, Vector2 body) {
     return d / r * (kBlastImpulse * (1 - r / kBlastRadius));
 }
 
-struct Outcome {
-    std::vector<double> stepMs;
+// What a run ends with: equal in both modes while they run alike.
+struct Ending {
     int awake = 0;
-    float meanHeight = 0;
-    long contacts = 0;
+    double positionSum = 0;
 };
 
-double Percentile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    size_t i = std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5));
-    return v[i];
-}
-
-template <typename Step> std::vector<double> Time(Step&& step) {
-    for (int i = 0; i < kWarmUp; i++) step(i);
-    std::vector<double> ms;
-    ms.reserve(kTimed);
-    for (int i = kWarmUp; i < kWarmUp + kTimed; i++) {
-        auto t0 = std::chrono::steady_clock::now();
-        step(i);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return ms;
+b2PolygonShape Box(Vector2 size) {
+    // As the layer builds a box: its four corners.
+    Vector2 h = size * 0.5f;
+    b2Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    b2PolygonShape s;
+    s.Set(corners, 4);
+    return s;
 }
 
 // ---- through our layer ----
@@ -120,28 +112,55 @@ public:
     void OnCollisionBegin(const Collision& c) override { *contacts += c.contactCount(); }
 };
 
-Outcome RunOurs(int count) {
-    Engine::Get().Reset();
-    Physics::ResetSettings();
-    Physics::SetIterations(8, 3);
-    Outcome out;
-    SceneObject* map = SceneObject::Create("Map");
-    for (int r = 0; r < kRows; r++)
-        for (int c = 0; c < kColumns; c++) {
-            SceneObject* b = SceneObject::Create("Block", map->transform());
-            b->transform()->SetPosition(Vector3(BlockAt(c, r)));
-            b->AddComponent<BoxCollider>()->SetFriction(kFriction);
+class LayerScene {
+public:
+    explicit LayerScene(int count) {
+        Engine::Get().Reset();
+        Physics::ResetSettings();
+        Physics::SetIterations(8, 3);
+        SceneObject* map = SceneObject::Create("Map");
+        for (int r = 0; r < kRows; r++)
+            for (int c = 0; c < kColumns; c++) {
+                SceneObject* b = SceneObject::Create("Block", map->transform());
+                b->transform()->SetPosition(Vector3(BlockAt(c, r)));
+                b->AddComponent<BoxCollider>()->SetFriction(kFriction);
+            }
+        for (int i = 0; i < count; i++) AddRagdoll(RagdollAt(i, count));
+    }
+    ~LayerScene() { Engine::Get().Reset(); }
+
+    void Step(int step) {
+        if (step % kBlastEvery == 0) {
+            Vector2 at = blasts_.Next();
+            for (Collider* c : Physics::OverlapCircleAll(at, kBlastRadius))
+                if (RigidBody* rb = c->attachedRigidbody())
+                    rb->AddForce(BlastImpulse(at, rb->worldCenterOfMass()), ForceMode::Impulse);
         }
-    std::vector<RigidBody*> bodies;
-    for (int i = 0; i < count; i++) {
+        Physics::Simulate(kDt);
+    }
+
+    Ending End() const {
+        Ending e;
+        for (RigidBody* rb : bodies_) {
+            e.awake += rb->IsAwake();
+            e.positionSum += double(rb->position().x) + double(rb->position().y);
+        }
+        return e;
+    }
+
+private:
+    void AddRagdoll(Vector2 at) {
+        // Built inactive and switched on whole, as a template instance is.
         SceneObject* root = SceneObject::Create("Ragdoll");
-        root->transform()->SetPosition(Vector3(RagdollAt(i, count)));
+        root->SetActive(false);
+        root->transform()->SetPosition(Vector3(at));
         RigidBody* parts[10];
         std::vector<Collider*> colliders;
         for (int p = 0; p < 10; p++) {
             const PartDef& d = kParts[p];
             SceneObject* o = SceneObject::Create("Part", root->transform());
             o->transform()->SetLocalPosition(Vector3(d.at));
+            parts[p] = o->AddComponent<RigidBody>();
             Collider* col;
             if (d.radius > 0) {
                 auto* circle = o->AddComponent<CircleCollider>();
@@ -154,8 +173,7 @@ Outcome RunOurs(int count) {
             }
             col->SetFriction(kFriction);
             colliders.push_back(col);
-            parts[p] = o->AddComponent<RigidBody>();
-            o->AddComponent<PartListener>()->contacts = &out.contacts;
+            o->AddComponent<PartListener>()->contacts = &contacts_;
             if (d.parent >= 0) {
                 auto* h = o->AddComponent<HingeJoint>();
                 h->SetConnectedBody(parts[d.parent]);
@@ -166,67 +184,85 @@ Outcome RunOurs(int count) {
                 h->SetBreakForce(1e9f);
                 h->SetBreakTorque(1e9f);
             }
-            bodies.push_back(parts[p]);
+            bodies_.push_back(parts[p]);
         }
         for (size_t a = 0; a < colliders.size(); a++)
             for (size_t b = a + 1; b < colliders.size(); b++) Physics::IgnoreCollision(colliders[a], colliders[b]);
+        root->SetActive(true);
     }
-    BlastPoints blasts;
-    out.stepMs = Time([&](int step) {
-        if (step % kBlastEvery == 0) {
-            Vector2 at = blasts.Next();
-            for (Collider* c : Physics::OverlapCircleAll(at, kBlastRadius))
-                if (RigidBody* rb = c->attachedRigidbody())
-                    rb->AddForce(BlastImpulse(at, rb->worldCenterOfMass()), ForceMode::Impulse);
-        }
-        Physics::Simulate(kDt);
-    });
-    for (RigidBody* rb : bodies) {
-        out.awake += rb->IsAwake();
-        out.meanHeight += rb->position().y / float(bodies.size());
-    }
-    Engine::Get().Reset();
-    return out;
-}
+    std::vector<RigidBody*> bodies_;
+    BlastPoints blasts_;
+    long contacts_ = 0;  // contact points the listeners were told of
+};
 
 // ---- raw Box2D ----
 
-b2Body* RawBody(b2World& w, b2BodyType type, Vector2 at) {
-    b2BodyDef d;
-    d.type = type;
-    d.position.Set(at.x, at.y);
-    d.angularDamping = type == b2_dynamicBody ? kAngularDrag : 0;
-    return w.CreateBody(&d);
-}
+class RawScene {
+public:
+    explicit RawScene(int count) : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
+        b2PolygonShape block = Box({1, 1});
+        b2FixtureDef fd;
+        fd.friction = kFriction;
+        fd.shape = &block;
+        for (int r = 0; r < kRows; r++)
+            for (int c = 0; c < kColumns; c++) Body(b2_staticBody, BlockAt(c, r))->CreateFixture(&fd);
+        for (int i = 0; i < count; i++) AddRagdoll(RagdollAt(i, count), int16(-(i + 1)));
+        query_.circle.m_radius = kBlastRadius;
+    }
 
-Outcome RunRaw(int count) {
-    Outcome out;
-    auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
-    b2PolygonShape block;
-    block.SetAsBox(0.5f, 0.5f);
-    b2FixtureDef fd;
-    fd.friction = kFriction;
-    fd.shape = &block;
-    for (int r = 0; r < kRows; r++)
-        for (int c = 0; c < kColumns; c++) RawBody(*world, b2_staticBody, BlockAt(c, r))->CreateFixture(&fd);
-    std::vector<b2Body*> bodies;
-    for (int i = 0; i < count; i++) {
-        Vector2 base = RagdollAt(i, count);
+    void Step(int step) {
+        if (step % kBlastEvery == 0) {
+            Vector2 at = blasts_.Next();
+            query_.circle.m_p.Set(at.x, at.y);
+            query_.hit.clear();
+            b2AABB box;
+            box.lowerBound.Set(at.x - kBlastRadius, at.y - kBlastRadius);
+            box.upperBound.Set(at.x + kBlastRadius, at.y + kBlastRadius);
+            world_->QueryAABB(&query_, box);
+            for (b2Body* b : query_.hit) {
+                Vector2 imp = BlastImpulse(at, {b->GetWorldCenter().x, b->GetWorldCenter().y});
+                b->ApplyLinearImpulseToCenter(b2Vec2(imp.x, imp.y), true);
+            }
+        }
+        world_->Step(kDt, 8, 3);
+    }
+
+    Ending End() const {
+        Ending e;
+        for (b2Body* b : bodies_) {
+            e.awake += b->IsAwake();
+            e.positionSum += double(b->GetPosition().x) + double(b->GetPosition().y);
+        }
+        return e;
+    }
+
+private:
+    b2Body* Body(b2BodyType type, Vector2 at) {
+        b2BodyDef d;
+        d.type = type;
+        d.position.Set(at.x, at.y);
+        d.angularDamping = type == b2_dynamicBody ? kAngularDrag : 0;
+        return world_->CreateBody(&d);
+    }
+
+    void AddRagdoll(Vector2 base, int16 group) {
         b2Body* parts[10];
         for (int p = 0; p < 10; p++) {
             const PartDef& d = kParts[p];
-            b2Body* b = RawBody(*world, b2_dynamicBody, base + d.at);
+            b2Body* b = Body(b2_dynamicBody, base + d.at);
+            b2FixtureDef fd;
+            fd.friction = kFriction;
+            fd.density = 1;
+            fd.filter.groupIndex = group;
             b2PolygonShape box;
             b2CircleShape circle;
             if (d.radius > 0) {
                 circle.m_radius = d.radius;
                 fd.shape = &circle;
             } else {
-                box.SetAsBox(d.size.x * 0.5f, d.size.y * 0.5f);
+                box = Box(d.size);
                 fd.shape = &box;
             }
-            fd.density = 1;
-            fd.filter.groupIndex = int16(-(i + 1));
             b->CreateFixture(&fd);
             // Every part weighs 1, as the layer's bodies do by default.
             b2MassData m;
@@ -235,17 +271,18 @@ Outcome RunRaw(int count) {
             m.mass = 1;
             b->SetMassData(&m);
             parts[p] = b;
-            bodies.push_back(b);
+            bodies_.push_back(b);
             if (d.parent >= 0) {
                 b2RevoluteJointDef j;
                 j.Initialize(parts[d.parent], b, b2Vec2(base.x + d.pivot.x, base.y + d.pivot.y));
                 j.enableLimit = true;
                 j.lowerAngle = -kLimit * Mathf::Deg2Rad;
                 j.upperAngle = kLimit * Mathf::Deg2Rad;
-                world->CreateJoint(&j);
+                world_->CreateJoint(&j);
             }
         }
     }
+
     struct Query final : b2QueryCallback {
         b2CircleShape circle;
         std::vector<b2Body*> hit;
@@ -257,86 +294,81 @@ Outcome RunRaw(int count) {
                 hit.push_back(f->GetBody());
             return true;
         }
-    } query;
-    query.circle.m_radius = kBlastRadius;
-    BlastPoints blasts;
-    out.stepMs = Time([&](int step) {
-        if (step % kBlastEvery == 0) {
-            Vector2 at = blasts.Next();
-            query.circle.m_p.Set(at.x, at.y);
-            query.hit.clear();
-            b2AABB box;
-            box.lowerBound.Set(at.x - kBlastRadius, at.y - kBlastRadius);
-            box.upperBound.Set(at.x + kBlastRadius, at.y + kBlastRadius);
-            world->QueryAABB(&query, box);
-            for (b2Body* b : query.hit) {
-                Vector2 imp = BlastImpulse(at, {b->GetWorldCenter().x, b->GetWorldCenter().y});
-                b->ApplyLinearImpulseToCenter(b2Vec2(imp.x, imp.y), true);
-            }
-        }
-        world->Step(kDt, 8, 3);
-    });
-    for (b2Body* b : bodies) {
-        out.awake += b->IsAwake();
-        out.meanHeight += b->GetPosition().y / float(bodies.size());
-    }
-    for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) out.contacts += c->IsTouching();
-    return out;
-}
-
-// Medians (and 95th percentiles) of each repeat, by mode and ragdoll count.
-struct Figures {
-    std::vector<double> median, p95;
+    };
+    std::unique_ptr<b2World> world_;
+    std::vector<b2Body*> bodies_;
+    Query query_;
+    BlastPoints blasts_;
 };
-std::map<std::pair<bool, int>, Figures> g_figures;
 
-void Report(benchmark::State& state, const Outcome& o, bool ours, int count) {
-    double total = 0;
-    for (double ms : o.stepMs) total += ms;
-    state.SetIterationTime(total / 1000);
-    double median = Percentile(o.stepMs, 0.5), p95 = Percentile(o.stepMs, 0.95);
-    state.counters["median_ms"] = median;
-    state.counters["p95_ms"] = p95;
-    state.counters["awake_at_end"] = o.awake;
-    state.counters["mean_height"] = o.meanHeight;
-    auto& f = g_figures[{ours, count}];
-    f.median.push_back(median);
-    f.p95.push_back(p95);
+// ---- the run ----
+
+double Percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5));
+    return v[i];
 }
 
-void BM_Raw(benchmark::State& state) {
+template <typename Scene> double Timed(Scene& scene, int step) {
+    auto t0 = std::chrono::steady_clock::now();
+    scene.Step(step);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Row {
+    double rawMedian, layerMedian, rawP95, layerP95, stepRatio;
+    bool alike;
+};
+std::map<int, Row> g_rows;
+
+// Both scenes step in turn, so whatever else the machine does falls on both alike; each step's
+// pair of times gives a ratio too.
+void BM_SandboxScene(benchmark::State& state) {
     int count = int(state.range(0));
-    for (auto _ : state) Report(state, RunRaw(count), false, count);
+    for (auto _ : state) {
+        LayerScene layer(count);
+        RawScene raw(count);
+        std::vector<double> rawMs, layerMs, ratios;
+        for (int i = 0; i < kWarmUp + kTimed; i++) {
+            bool layerFirst = i % 2;
+            double l = 0, r = 0;
+            if (layerFirst) l = Timed(layer, i);
+            r = Timed(raw, i);
+            if (!layerFirst) l = Timed(layer, i);
+            if (i < kWarmUp) continue;
+            rawMs.push_back(r);
+            layerMs.push_back(l);
+            ratios.push_back(l / r);
+        }
+        Ending le = layer.End(), re = raw.End();
+        Row row{Percentile(rawMs, 0.5), Percentile(layerMs, 0.5), Percentile(rawMs, 0.95), Percentile(layerMs, 0.95),
+                Percentile(ratios, 0.5), le.positionSum == re.positionSum && le.awake == re.awake};
+        double total = 0;
+        for (double ms : layerMs) total += ms;
+        state.SetIterationTime(total / 1000);
+        state.counters["raw_median_ms"] = row.rawMedian;
+        state.counters["layer_median_ms"] = row.layerMedian;
+        state.counters["raw_p95_ms"] = row.rawP95;
+        state.counters["layer_p95_ms"] = row.layerP95;
+        state.counters["ratio"] = row.layerMedian / row.rawMedian;
+        state.counters["awake_at_end"] = le.awake;
+        g_rows[count] = row;
+    }
 }
-
-void BM_Layer(benchmark::State& state) {
-    int count = int(state.range(0));
-    for (auto _ : state) Report(state, RunOurs(count), true, count);
-}
-
-double Median(std::vector<double> v) { return Percentile(std::move(v), 0.5); }
 }  // namespace
 
+BENCHMARK(BM_SandboxScene)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
-    const int counts[] = {10, 50, 100, 200};
-    // Raw and layer runs alternate, so drifts of the machine hit both alike.
-    for (int rep = 0; rep < kRepeats; rep++)
-        for (int u : counts) {
-            benchmark::RegisterBenchmark("Raw", BM_Raw)->Arg(u)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("Layer", BM_Layer)->Arg(u)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nms per step, median of %d runs (each run: median and p95 of %d steps)\n", kRepeats, kTimed);
-    std::printf("%6s %12s %12s %8s %12s %12s %8s\n", "U", "raw median", "layer median", "ratio", "raw p95",
-                "layer p95", "ratio");
-    for (int u : counts) {
-        auto raw = g_figures.find({false, u}), ours = g_figures.find({true, u});
-        if (raw == g_figures.end() || ours == g_figures.end()) continue;
-        double rm = Median(raw->second.median), lm = Median(ours->second.median);
-        double rp = Median(raw->second.p95), lp = Median(ours->second.p95);
-        std::printf("%6d %12.3f %12.3f %8.3f %12.3f %12.3f %8.3f\n", u, rm, lm, lm / rm, rp, lp, lp / rp);
-    }
+    std::printf("\nms per step over %d steps (raw Box2D and our layer stepping in turn)\n", kTimed);
+    std::printf("%5s %11s %12s %7s %9s %10s %7s %11s %6s\n", "U", "raw median", "layer median", "ratio", "raw p95",
+                "layer p95", "ratio", "step ratio", "alike");
+    for (auto& [u, r] : g_rows)
+        std::printf("%5d %11.3f %12.3f %7.3f %9.3f %10.3f %7.3f %11.3f %6s\n", u, r.rawMedian, r.layerMedian,
+                    r.layerMedian / r.rawMedian, r.rawP95, r.layerP95, r.layerP95 / r.rawP95, r.stepRatio,
+                    r.alike ? "yes" : "NO");
     return 0;
 }

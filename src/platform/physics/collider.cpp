@@ -20,6 +20,7 @@ REFLECT(Collider, Component, Collider::Reflect(reflect_b))
 Collider::~Collider() {
     DestroyFixtures();
     PhysicsWorld& w = PhysicsWorld::Get();
+    w.contacts().Forget(this);
     w.RemoveCollider(this);
     w.ForgetIgnored(this);
 }
@@ -85,6 +86,7 @@ void Collider::Rebuild() {
         fixtures_.push_back(target->CreateFixture(&fd));
     }
     layer_ = gameObject()->layer();
+    stateSeen_ = gameObject()->stateVersion();
     syncedVersion_ = transform()->poseVersion();
     w.AddCollider(this);
     if (rb) rb->ApplyMass();
@@ -109,24 +111,27 @@ void Collider::DestroyFixtures() {
 
 void Collider::Resync() {
     const SceneObject* o = gameObject();
+    stateSeen_ = o->stateVersion();
     if (o->layer() != layer_) {
         layer_ = o->layer();
         for (b2Fixture* f : fixtures_) f->Refilter();
     }
     uint64_t v = o->transform()->poseVersion();
-    if (v == syncedVersion_) return;
-    // A move may be a reparenting (another body above now) or a change of scale or offset
-    // relative to the body; anything else only moves a static collider's own body.
-    RigidBody* rb = FindBody();
-    if (rb != body_ || !SameMap(ObjectToBody(rb), toBody_)) {
-        Rebuild();
-        return;
+    if (v != syncedVersion_) {
+        // A move may be a reparenting (another body above now) or a change of scale or offset
+        // relative to the body; anything else only moves a static collider's own body.
+        RigidBody* rb = FindBody();
+        if (rb != body_ || !SameMap(ObjectToBody(rb), toBody_)) {
+            Rebuild();
+            return;
+        }
+        if (static_) {
+            Vector3 p = transform()->position();
+            static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
+        }
+        syncedVersion_ = v;
     }
-    if (static_) {
-        Vector3 p = transform()->position();
-        static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
-    }
-    syncedVersion_ = v;
+    PhysicsWorld::Get().Seen(this);
 }
 
 void Collider::ShapeChanged() {

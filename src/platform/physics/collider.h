@@ -63,7 +63,6 @@ private:
     friend class PhysicsWorld;
     friend class RigidBody;
     friend class ContactTracker;
-    friend class Queries;
     RigidBody* FindBody() const;
     Affine2 ObjectToBody(const RigidBody* rb) const;
     void Rebuild();
@@ -71,19 +70,25 @@ private:
     void Resync();
     void ApplyMaterial();
 
-    Vector2 offset_;
+    // What contact dispatch reads every step comes first.
+    RigidBody* body_ = nullptr;
     bool isTrigger_ = false;
+    bool rebuilding_ = false;
+    int watchSlot_ = -1;  // in the world's list of colliders it checks each step (the others ride on their body's object)
+    uint32_t hearState_ = ~0u;        // stateVersion of the object when hearers_ was read
+    std::vector<Component*> hearers_;  // its object's components that are not physics components
+    uint64_t syncedVersion_ = 0;
+    uint32_t stateSeen_ = ~0u;
+    int layer_ = 0;
+    int slot_ = -1;  // in the world's list of colliders in the world
+
+    Vector2 offset_;
     float friction_ = 0.4f;
     float bounciness_ = 0;
     float density_ = 1;
 
-    RigidBody* body_ = nullptr;
     b2Body* static_ = nullptr;  // own static body when no RigidBody is above
     std::vector<b2Fixture*> fixtures_;
     Affine2 toBody_;
-    uint64_t syncedVersion_ = 0;
-    int layer_ = 0;
-    int slot_ = -1;  // in the world's list of colliders in the world
-    bool rebuilding_ = false;
     std::vector<Collider*> ignored_;  // partners of ignored pairs
 };

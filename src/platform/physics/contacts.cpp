@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/physics/collider.h"
-#include "platform/physics/joint.h"
+#include <typeinfo>
+
+#include "platform/physics/colliders.h"
+#include "platform/physics/joints.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/world.h"
 
 namespace {
 // True while the collider or an object above it waits to be destroyed.
@@ -27,29 +30,29 @@ Transform* Collision::otherTransform() const { return otherCollider ? otherColli
 
 ContactTracker::Pair* ContactTracker::Find(Collider* x, Collider* y, bool create) {
     uint64_t key = PairKey(x, y);
-    if (auto it = byKey_.find(key); it != byKey_.end()) return it->second.get();
+    if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
     if (!create) return nullptr;
-    std::unique_ptr<Pair> p;
+    Pair* p;
     if (spare_.empty()) {
-        p = std::make_unique<Pair>();
+        p = &pool_.emplace_back();
     } else {
-        p = std::move(spare_.back());
+        p = spare_.back();
         spare_.pop_back();
-        p->touching.clear();
-        p->wasTouching = p->overlapSeen = false;
-        p->impactVelocity = {};
+        std::vector<b2Contact*> room = std::move(p->touching);  // keeps its capacity
+        room.clear();
+        *p = Pair{};
+        p->touching = std::move(room);
     }
     if (y->GetInstanceID() < x->GetInstanceID()) std::swap(x, y);
     p->a = x;
     p->b = y;
-    p->lifeA = x->Life();
-    p->lifeB = y->Life();
+    byCollider_[x].push_back(p);
+    byCollider_[y].push_back(p);
     p->key = key;
     p->trigger = x->isTrigger() || y->isTrigger();
-    Pair* raw = p.get();
-    order_.push_back(raw);
-    byKey_.emplace(key, std::move(p));
-    return raw;
+    order_.push_back(p);
+    byKey_.emplace(key, p);
+    return p;
 }
 
 void ContactTracker::BeginContact(b2Contact* c) {
@@ -82,8 +85,22 @@ void ContactTracker::Overlapping(Collider* x, Collider* y) {
     if (x && y && x != y) Find(x, y, true)->overlapSeen = true;
 }
 
+void ContactTracker::Forget(const Collider* c) {
+    auto it = byCollider_.find(c);
+    if (it == byCollider_.end()) return;
+    for (Pair* p : it->second) {
+        if (p->gone) continue;
+        p->gone = true;
+        // The partner no longer lists a pair it cannot leave by itself.
+        const Collider* other = p->a == c ? p->b : p->a;
+        if (auto o = byCollider_.find(other); o != byCollider_.end()) std::erase(o->second, p);
+    }
+    byCollider_.erase(it);
+}
+
 bool ContactTracker::Alive(const Pair& p) {
-    return p.lifeA->object && p.lifeB->object && !Leaving(p.a) && !Leaving(p.b);
+    if (p.gone) return false;
+    return !World::Get().destroyPending() || (!Leaving(p.a) && !Leaving(p.b));
 }
 
 void ContactTracker::Dispatch() {
@@ -119,23 +136,29 @@ void ContactTracker::Dispatch() {
     // Pairs apart after the hooks are forgotten.
     std::erase_if(order_, [this](Pair* p) {
         if (p->wasTouching || !p->touching.empty()) return false;
-        auto it = byKey_.find(p->key);
-        p->lifeA.reset();
-        p->lifeB.reset();
-        spare_.push_back(std::move(it->second));
-        byKey_.erase(it);
+        if (!p->gone)
+            for (const Collider* c : {p->a, p->b}) {
+                auto& mine = byCollider_[c];
+                std::erase(mine, p);
+                if (mine.empty()) byCollider_.erase(c);
+            }
+        byKey_.erase(p->key);
+        spare_.push_back(p);
         return true;
     });
     settled_ = order_.size();
 }
 
-bool ContactTracker::IsPhysicsPart(const Component* k, const Collider* self, const RigidBody* rb) {
-    if (k == self || k == rb) return true;
-    if (!rb) return false;
-    for (const Collider* c : rb->colliders_)
-        if (k == c) return true;
-    for (const Joint* j : rb->joints_)
-        if (k == j) return true;
+bool ContactTracker::IsPhysicsPart(const Component* k) {
+    // Every physics component is final, so its exact type tells it (read off the object itself,
+    // which the call would read anyway).
+    static const std::type_info* const kinds[] = {
+        &typeid(RigidBody),    &typeid(BoxCollider),   &typeid(CircleCollider), &typeid(CapsuleCollider),
+        &typeid(PolygonCollider), &typeid(HingeJoint), &typeid(FixedJoint),     &typeid(RelativeJoint),
+        &typeid(TargetJoint),  &typeid(SpringJoint),   &typeid(DistanceJoint),  &typeid(WheelJoint)};
+    const std::type_info* t = &typeid(*k);
+    for (const std::type_info* kind : kinds)
+        if (t == kind) return true;
     return false;
 }
 
@@ -145,7 +168,7 @@ void ContactTracker::Read(const Collision& c) {
     c.contacts_.clear();
     c.relativeVelocity_ = {};
     // Read after a handler destroyed one side (and no contact of theirs was left to read from).
-    if (!p.lifeA->object || !p.lifeB->object) return;
+    if (p.gone) return;
     Phase phase = Phase(c.phase_);
     const Collider* self = c.seenByA_ ? p.a : p.b;
     if (phase != Phase::End) {
@@ -170,6 +193,55 @@ void ContactTracker::Read(const Collision& c) {
     c.relativeVelocity_ = c.seenByA_ ? rel : -rel;
 }
 
+bool ContactTracker::Hear(Pair& p, Phase phase, Component* k, Collider* other) {
+    if (p.trigger) {
+        if (phase == Phase::Begin) k->OnTriggerBegin(other);
+        else if (phase == Phase::Stay) k->OnTriggerStay(other);
+        else k->OnTriggerEnd(other);
+    } else {
+        if (phase == Phase::Begin) k->OnCollisionBegin(seen_);
+        else if (phase == Phase::Stay) k->OnCollisionStay(seen_);
+        else k->OnCollisionEnd(seen_);
+    }
+    return Alive(p);
+}
+
+bool ContactTracker::HearLive(Pair& p, Phase phase, SceneObject* o, size_t from, Collider* other) {
+    const auto& comps = o->components();
+    for (size_t i = from, n = comps.size(); i < n && i < comps.size(); i++) {
+        Component* k = comps[i].get();
+        // The physics components themselves hear nothing (they are final and override no hook).
+        if (IsPhysicsPart(k) || !k->isActiveAndEnabled()) continue;
+        if (!Hear(p, phase, k, other)) return false;
+    }
+    return true;
+}
+
+bool ContactTracker::HearOwn(Pair& p, Phase phase, Collider* self, Collider* other) {
+    // The collider keeps its object's hearers until the object's components change.
+    SceneObject* o = self->gameObject();
+    uint32_t state = o->stateVersion();
+    if (self->hearState_ != state) {
+        self->hearers_.clear();
+        for (const auto& c : o->components())
+            if (!IsPhysicsPart(c.get())) self->hearers_.push_back(c.get());
+        self->hearState_ = state;
+    }
+    for (size_t i = 0; i < self->hearers_.size(); i++) {
+        Component* k = self->hearers_[i];
+        if (!k->isActiveAndEnabled()) continue;
+        if (!Hear(p, phase, k, other)) return false;
+        if (o->stateVersion() != state) {
+            // The hook changed the object: go on over its components as they are now, after k.
+            const auto& comps = o->components();
+            for (size_t at = 0; at < comps.size(); at++)
+                if (comps[at].get() == k) return HearLive(p, phase, o, at + 1, other);
+            return true;  // k went: where the rest stands is unknown, so it waits for the next step
+        }
+    }
+    return true;
+}
+
 void ContactTracker::Send(Pair& p, Phase phase) {
     current_ = &p;
     for (int side = 0; side < 2; side++) {
@@ -185,32 +257,10 @@ void ContactTracker::Send(Pair& p, Phase phase) {
             seen_.seenByA_ = side == 0;
             seen_.phase_ = int(phase);
         }
-        // The collider's own object hears it, then its body's object when that is another one.
-        SceneObject* hearers[2] = {self->gameObject(), nullptr};
-        if (rb && rb->gameObject() != hearers[0]) hearers[1] = rb->gameObject();
-        for (SceneObject* o : hearers) {
-            if (!o) continue;
-            const auto& comps = o->components();
-            for (size_t i = 0, n = comps.size(); i < n && i < comps.size(); i++) {
-                Component* k = comps[i].get();
-                // The physics components themselves hear nothing (they are final and override no hook).
-                if (IsPhysicsPart(k, self, rb) || !k->isActiveAndEnabled()) continue;
-                if (p.trigger) {
-                    if (phase == Phase::Begin) k->OnTriggerBegin(other);
-                    else if (phase == Phase::Stay) k->OnTriggerStay(other);
-                    else k->OnTriggerEnd(other);
-                } else {
-                    if (phase == Phase::Begin) k->OnCollisionBegin(seen_);
-                    else if (phase == Phase::Stay) k->OnCollisionStay(seen_);
-                    else k->OnCollisionEnd(seen_);
-                }
-                if (!Alive(p)) {
-                    current_ = nullptr;
-                    seen_.pair_ = nullptr;
-                    return;
-                }
-            }
-        }
+        // The collider's own object hears it, then its body's object when that is another one
+        // (colliders on their body's own object are the ones the body watches for them).
+        SceneObject* bodyObject = rb && self->watchSlot_ >= 0 ? rb->gameObject() : nullptr;
+        if (!HearOwn(p, phase, self, other) || (bodyObject && !HearLive(p, phase, bodyObject, 0, other))) break;
     }
     current_ = nullptr;
     seen_.pair_ = nullptr;

@@ -6,7 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +23,8 @@ public:
     // An overlap the simulation does not report (a trigger between two non-dynamic bodies),
     // found this step.
     void Overlapping(Collider* a, Collider* b);
+    // A collider is going away: its pairs hear nothing more.
+    void Forget(const Collider* c);
     // Sends this step's hooks. Handlers may create, destroy, enable or disable anything; a pair
     // whose collider is gone (or about to be) hears nothing more.
     void Dispatch();
@@ -32,7 +34,7 @@ private:
     struct Pair {
         Collider* a = nullptr;  // the older collider (lower instance id)
         Collider* b = nullptr;
-        std::shared_ptr<LifeToken> lifeA, lifeB;
+        bool gone = false;  // a collider of the pair was destroyed
         std::vector<b2Contact*> touching;
         Vector2 impactVelocity;  // b relative to a when they first touched
         uint64_t key = 0;
@@ -43,13 +45,20 @@ private:
     enum class Phase { Begin, Stay, End };
     Pair* Find(Collider* x, Collider* y, bool create);
     static bool Alive(const Pair& p);
-    static bool IsPhysicsPart(const Component* k, const Collider* self, const RigidBody* rb);
+    static bool IsPhysicsPart(const Component* k);
     // Works out what a hook's collision holds, from the pair it was heard on.
     friend struct Collision;
     static void Read(const Collision& c);
     void Send(Pair& p, Phase phase);
-    std::unordered_map<uint64_t, std::unique_ptr<Pair>> byKey_;
-    std::vector<std::unique_ptr<Pair>> spare_;  // pairs kept for reuse
+    // Each calls the hook on the hearers and returns whether the pair is still alive.
+    bool Hear(Pair& p, Phase phase, Component* k, Collider* other);
+    bool HearOwn(Pair& p, Phase phase, Collider* self, Collider* other);
+    bool HearLive(Pair& p, Phase phase, SceneObject* o, size_t from, Collider* other);
+    // Pairs live side by side in one pool (the dispatch walks them every step) and are reused.
+    std::deque<Pair> pool_;
+    std::vector<Pair*> spare_;
+    std::unordered_map<uint64_t, Pair*> byKey_;
+    std::unordered_map<const Collider*, std::vector<Pair*>> byCollider_;
     std::vector<Pair*> order_;
     size_t settled_ = 0;  // pairs before this index touched before the current step
     const Pair* current_ = nullptr;  // whose hooks are running

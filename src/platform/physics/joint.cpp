@@ -1,6 +1,7 @@
 #include "platform/physics/joint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
@@ -17,22 +18,36 @@ void Joint::Reflect(reflect::TypeBuilder<Joint>& b) {
 REFLECT(Joint, Component, Joint::Reflect(reflect_b))
 
 Joint::~Joint() {
+    wanted_ = false;
     Release();
-    PhysicsWorld::Get().RemoveJoint(this);
 }
 
 RigidBody* Joint::attachedRigidbody() const { return GetComponent<RigidBody>(); }
 
 void Joint::OnEnable() {
     wanted_ = true;
-    PhysicsWorld::Get().AddJoint(this);
-    TryCreate();
+    if (!TryCreate()) Enlist();
 }
 
 void Joint::OnDisable() {
     wanted_ = false;
     Release();
-    PhysicsWorld::Get().RemoveJoint(this);
+}
+
+void Joint::Enlist() {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.SetPending(this, wanted_ && !broken_ && !joint_);
+    w.SetBreakable(this, joint_ && !(std::isinf(breakForce_) && std::isinf(breakTorque_)));
+}
+
+void Joint::SetBreakForce(float f) {
+    breakForce_ = f;
+    Enlist();
+}
+
+void Joint::SetBreakTorque(float t) {
+    breakTorque_ = t;
+    Enlist();
 }
 
 namespace {
@@ -78,6 +93,7 @@ bool Joint::TryCreate() {
     if (other) other->joints_.push_back(this);
     ownKey_ = AnchorKey(own);
     otherKey_ = AnchorKey(other);
+    Enlist();
     return true;
 }
 
@@ -96,6 +112,7 @@ void Joint::Release() {
     if (ownBody_) std::erase(ownBody_->joints_, this);
     if (otherBody_) std::erase(otherBody_->joints_, this);
     ownBody_ = otherBody_ = nullptr;
+    Enlist();
 }
 
 void Joint::LoseConnected() {
@@ -118,6 +135,14 @@ void Joint::CheckAnchors() {
 void Joint::Break() {
     broken_ = true;
     Release();
+}
+
+Vector2 Joint::reactionForce() const {
+    return joint_ ? FromB2(joint_->GetReactionForce(1 / PhysicsWorld::Get().lastStep())) : Vector2{};
+}
+
+float Joint::reactionTorque() const {
+    return joint_ ? joint_->GetReactionTorque(1 / PhysicsWorld::Get().lastStep()) : 0;
 }
 
 void Joint::SetConnectedBody(RigidBody* rb) {

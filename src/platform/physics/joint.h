@@ -48,15 +48,15 @@ public:
     bool enableCollision() const { return enableCollision_; }
     void SetEnableCollision(bool on);
     float breakForce() const { return breakForce_; }
-    void SetBreakForce(float f) { breakForce_ = f; }
+    void SetBreakForce(float f);
     float breakTorque() const { return breakTorque_; }
-    void SetBreakTorque(float t) { breakTorque_ = t; }
+    void SetBreakTorque(float t);
 
     bool broken() const { return broken_; }
     bool InWorld() const { return joint_ != nullptr; }
-    // The force and torque the joint applied in the last step.
-    Vector2 reactionForce() const { return reactionForce_; }
-    float reactionTorque() const { return reactionTorque_; }
+    // The force and torque the joint applied in the last step (0 out of the world).
+    Vector2 reactionForce() const;
+    float reactionTorque() const;
 
     static void Reflect(reflect::TypeBuilder<Joint>& b);
 
@@ -80,6 +80,8 @@ private:
     void LoseConnected();
     void CheckAnchors();
     void Break();
+    // Puts the joint on (or off) the world's lists of waiting and breakable joints.
+    void Enlist();
 
     Ref<RigidBody> connectedBody_;
     Vector2 anchor_;
@@ -94,7 +96,6 @@ private:
     RigidBody* ownBody_ = nullptr;   // bodies it is registered with while in the world
     RigidBody* otherBody_ = nullptr;
     Affine2 ownKey_, otherKey_;      // object-to-body maps the anchors were placed with
-    Vector2 reactionForce_;
-    float reactionTorque_ = 0;
-    int slot_ = -1;
+    int pendingSlot_ = -1;           // in the world's list of joints waiting to enter it
+    int breakSlot_ = -1;             // in its list of joints in it that can break
 };

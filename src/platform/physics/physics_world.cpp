@@ -88,18 +88,18 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
 }
 
 bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
-    return !ignored_.empty() && ignored_.count(PairKey(a, b)) > 0;
+    // Each collider lists its partners; the shorter list answers.
+    const auto& list = a->ignored_.size() <= b->ignored_.size() ? a->ignored_ : b->ignored_;
+    const Collider* other = &list == &a->ignored_ ? b : a;
+    return std::find(list.begin(), list.end(), other) != list.end();
 }
 
 void PhysicsWorld::SetIgnored(Collider* a, Collider* b, bool ignore) {
-    if (!a || !b || a == b) return;
-    uint64_t key = PairKey(a, b);
+    if (!a || !b || a == b || IsIgnored(a, b) == ignore) return;
     if (ignore) {
-        if (!ignored_.insert(key).second) return;
         a->ignored_.push_back(b);
         b->ignored_.push_back(a);
     } else {
-        if (!ignored_.erase(key)) return;
         std::erase(a->ignored_, b);
         std::erase(b->ignored_, a);
     }
@@ -108,10 +108,7 @@ void PhysicsWorld::SetIgnored(Collider* a, Collider* b, bool ignore) {
 }
 
 void PhysicsWorld::ForgetIgnored(Collider* c) {
-    for (Collider* other : c->ignored_) {
-        ignored_.erase(PairKey(c, other));
-        std::erase(other->ignored_, c);
-    }
+    for (Collider* other : c->ignored_) std::erase(other->ignored_, c);
     c->ignored_.clear();
 }
 
@@ -145,18 +142,69 @@ void PhysicsWorld::SayGoodbye(b2Fixture* f) {
 
 void PhysicsWorld::AddBody(RigidBody* rb) { AddTo(bodies_, rb, &RigidBody::slot_); }
 void PhysicsWorld::RemoveBody(RigidBody* rb) { RemoveFrom(bodies_, rb, &RigidBody::slot_); }
-void PhysicsWorld::AddCollider(Collider* c) { AddTo(colliders_, c, &Collider::slot_); }
-void PhysicsWorld::RemoveCollider(Collider* c) { RemoveFrom(colliders_, c, &Collider::slot_); }
-void PhysicsWorld::AddJoint(Joint* j) { AddTo(joints_, j, &Joint::slot_); }
-void PhysicsWorld::RemoveJoint(Joint* j) { RemoveFrom(joints_, j, &Joint::slot_); }
+void PhysicsWorld::AddCollider(Collider* c) {
+    AddTo(colliders_, c, &Collider::slot_);
+    // One on its body's own object is checked by the body.
+    bool carried = c->body_ && c->body_->gameObject() == c->gameObject();
+    if (carried) {
+        RemoveWatch(c);
+    } else if (c->watchSlot_ < 0) {
+        c->watchSlot_ = int(watched_.size());
+        watched_.push_back({c, c->gameObject(), 0, 0});
+    }
+    Seen(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    RemoveFrom(colliders_, c, &Collider::slot_);
+    RemoveWatch(c);
+}
+
+void PhysicsWorld::RemoveWatch(Collider* c) {
+    if (c->watchSlot_ < 0) return;
+    Watch& last = watched_.back();
+    watched_[size_t(c->watchSlot_)] = last;
+    last.collider->watchSlot_ = c->watchSlot_;
+    watched_.pop_back();
+    c->watchSlot_ = -1;
+}
+
+void PhysicsWorld::Seen(const Collider* c) {
+    if (c->watchSlot_ < 0) return;
+    Watch& w = watched_[size_t(c->watchSlot_)];
+    w.pose = c->syncedVersion_;
+    w.state = c->stateSeen_;
+}
+
+void PhysicsWorld::SetPending(Joint* j, bool pending) {
+    if (pending) AddTo(pending_, j, &Joint::pendingSlot_);
+    else RemoveFrom(pending_, j, &Joint::pendingSlot_);
+}
+
+void PhysicsWorld::SetBreakable(Joint* j, bool breakable) {
+    if (!breakable) {
+        if (j->breakSlot_ < 0) return;
+        Breakable& last = breakable_.back();
+        breakable_[size_t(j->breakSlot_)] = last;
+        last.owner->breakSlot_ = j->breakSlot_;
+        breakable_.pop_back();
+        j->breakSlot_ = -1;
+        return;
+    }
+    if (j->breakSlot_ < 0) {
+        j->breakSlot_ = int(breakable_.size());
+        breakable_.push_back({});
+    }
+    breakable_[size_t(j->breakSlot_)] = {j->joint_, j->breakForce_, j->breakTorque_, j};
+}
 
 // ---- the step ----
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
+    lastStep_ = dt;
     SyncFromObjects(dt);
     world_->Step(dt, velocityIterations, positionIterations);
-    AfterStep();
     WriteBack();
     FindUnreportedOverlaps();
     CheckJointBreaks(dt);
@@ -166,7 +214,9 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::SyncFromObjects(float dt) {
     for (RigidBody* rb : bodies_) {
-        if (rb->transform()->poseVersion() != rb->syncedVersion_) rb->PullFromTransform();
+        const SceneObject* o = rb->gameObject();
+        if (o->transform()->poseVersion() != rb->syncedVersion_) rb->PullFromTransform();
+        else if (o->stateVersion() != rb->stateSeen_) rb->ResyncCarried();
         b2Body* b = rb->body_;
         if (rb->moving_ || rb->turning_) {
             rb->savedVelocity_ = FromB2(b->GetLinearVelocity());
@@ -176,47 +226,48 @@ void PhysicsWorld::SyncFromObjects(float dt) {
             b->SetAwake(true);
         }
     }
-    for (size_t i = 0; i < colliders_.size(); i++) {
-        Collider* c = colliders_[i];
-        const SceneObject* o = c->gameObject();
-        if (o->transform()->poseVersion() != c->syncedVersion_ || o->layer() != c->layer_) c->Resync();
+    for (size_t i = 0; i < watched_.size(); i++) {
+        const Watch& w = watched_[i];
+        if (w.object->transform()->poseVersion() != w.pose || w.object->stateVersion() != w.state)
+            w.collider->Resync();
     }
-    for (size_t i = 0; i < joints_.size(); i++)
-        if (!joints_[i]->joint_) joints_[i]->TryCreate();
+    for (size_t i = 0; i < pending_.size();)
+        if (!pending_[i]->TryCreate()) i++;  // a joint that enters leaves the list
 }
 
-void PhysicsWorld::AfterStep() {
+void PhysicsWorld::WriteBack() {
+    nested_.clear();
+    carriers_.clear();
+    RigidBody::ParentPose parent;
     for (RigidBody* rb : bodies_) {
+        b2Body* b = rb->body_;
         if (rb->moving_ || rb->turning_) {
-            b2Body* b = rb->body_;
             if (rb->moving_) b->SetLinearVelocity(ToB2(rb->savedVelocity_));
             if (rb->turning_) b->SetAngularVelocity(rb->savedAngular_);
             rb->moving_ = rb->turning_ = false;
         }
         if (rb->lock_) rb->SnapFrozenAxes();
-    }
-}
-
-void PhysicsWorld::WriteBack() {
-    moved_.clear();
-    for (RigidBody* rb : bodies_) {
-        b2Body* b = rb->body_;
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
-        rb->WritePose();
-        moved_.push_back(rb);
+        rb->WritePose(parent);
+        if (rb->underBody_) nested_.push_back(rb);
+        if (!rb->below_.empty()) carriers_.push_back(rb);
     }
     // A body under another moved body was carried along by its parent's write: write it again.
-    for (int pass = 0; pass < 8; pass++) {
+    for (int pass = 0; pass < 8 && !nested_.empty(); pass++) {
         bool again = false;
-        for (RigidBody* rb : moved_)
+        for (RigidBody* rb : nested_)
             if (rb->transform()->poseVersion() != rb->syncedVersion_) {
-                rb->WritePose();
+                rb->WritePose(parent);
                 again = true;
             }
         if (!again) break;
     }
-    for (RigidBody* rb : moved_)
-        for (Collider* c : rb->colliders_) c->syncedVersion_ = c->transform()->poseVersion();
+    // Colliders on child objects moved with their body.
+    for (RigidBody* rb : carriers_)
+        for (Collider* c : rb->below_) {
+            c->syncedVersion_ = c->transform()->poseVersion();
+            Seen(c);
+        }
 }
 
 void PhysicsWorld::FindUnreportedOverlaps() {
@@ -259,15 +310,10 @@ void PhysicsWorld::FindUnreportedOverlaps() {
 void PhysicsWorld::CheckJointBreaks(float dt) {
     float invDt = 1.0f / dt;
     brokenThisStep_.clear();
-    for (size_t i = 0; i < joints_.size(); i++) {
-        Joint* j = joints_[i];
-        if (!j->joint_) continue;
-        j->reactionForce_ = FromB2(j->joint_->GetReactionForce(invDt));
-        j->reactionTorque_ = j->joint_->GetReactionTorque(invDt);
-        float f = j->breakForce_;
-        if (j->reactionForce_.SqrMagnitude() > f * f || std::fabs(j->reactionTorque_) > j->breakTorque_)
-            brokenThisStep_.emplace_back(j);
-    }
+    for (const Breakable& b : breakable_)
+        if (b.joint->GetReactionForce(invDt).LengthSquared() > b.force * b.force ||
+            std::fabs(b.joint->GetReactionTorque(invDt)) > b.torque)
+            brokenThisStep_.emplace_back(b.owner);
     for (auto& j : brokenThisStep_) j->Break();
 }
 

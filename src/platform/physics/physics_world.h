@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -43,6 +42,7 @@ public:
 
     void OnFixedStep(float dt) override { Step(dt); }
     void Step(float dt);
+    float lastStep() const { return lastStep_; }
 
     int velocityIterations = 8;
     int positionIterations = 3;
@@ -65,8 +65,12 @@ public:
     void RemoveBody(RigidBody* rb);
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
-    void AddJoint(Joint* j);
-    void RemoveJoint(Joint* j);
+    void RemoveWatch(Collider* c);
+    // Joints waiting for their bodies, and joints in the world that can break.
+    void SetPending(Joint* j, bool pending);
+    void SetBreakable(Joint* j, bool breakable);
+    // A watched collider's object state as it last saw it, for the quick check each step.
+    void Seen(const Collider* c);
     ContactTracker& contacts() { return contacts_; }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -77,7 +81,6 @@ private:
     PhysicsWorld();
     void MakeWorld();
     void SyncFromObjects(float dt);
-    void AfterStep();
     void WriteBack();
     void FindUnreportedOverlaps();
     void CheckJointBreaks(float dt);
@@ -85,12 +88,27 @@ private:
 
     std::unique_ptr<b2World> world_;
     b2Body* anchor_ = nullptr;
+    float lastStep_ = 0.02f;
     ContactTracker contacts_;
     std::array<uint32_t, 32> layerMasks_;
-    std::unordered_set<uint64_t> ignored_;
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
-    std::vector<Joint*> joints_;
-    std::vector<RigidBody*> moved_;
+    // Colliders checked each step, with what they last saw of their object (read side by side).
+    struct Watch {
+        Collider* collider;
+        const SceneObject* object;
+        uint64_t pose;
+        uint32_t state;
+    };
+    std::vector<Watch> watched_;
+    std::vector<Joint*> pending_;
+    struct Breakable {
+        b2Joint* joint;
+        float force, torque;
+        Joint* owner;
+    };
+    std::vector<Breakable> breakable_;
+    std::vector<RigidBody*> nested_;   // moved this step with a body above them
+    std::vector<RigidBody*> carriers_; // moved this step with colliders on child objects
     std::vector<Ref<Joint>> brokenThisStep_;
 };

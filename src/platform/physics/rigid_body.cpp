@@ -80,7 +80,12 @@ void RigidBody::OnEnable() {
     if (!simulated_ || InWorld()) return;
     PhysicsWorld::Get().AddBody(this);
     body_->SetEnabled(true);
-    if (transform()->poseVersion() != syncedVersion_) PullFromTransform();
+    if (transform()->poseVersion() != syncedVersion_) {
+        PullFromTransform();
+    } else {
+        FindBodyAbove();
+        ResyncCarried();
+    }
     ApplyConstraints();
 }
 
@@ -117,13 +122,23 @@ void RigidBody::ReleaseFromWorld() {
 }
 
 void RigidBody::Adopt() {
-    // Colliders below that were static, or held by a body further up, now belong here.
+    // Colliders below that were static, or held by a body further up, now belong here; bodies
+    // below are carried by this one.
     for (Collider* c : GetComponentsInChildren<Collider>(true))
         if (c->slot_ >= 0 && c->body_ != this && c->FindBody() == this) c->Rebuild();
+    for (RigidBody* rb : GetComponentsInChildren<RigidBody>(true))
+        if (rb != this) rb->underBody_ = true;
 }
 
-void RigidBody::Attach(Collider* c) { colliders_.push_back(c); }
-void RigidBody::Detach(Collider* c) { std::erase(colliders_, c); }
+void RigidBody::Attach(Collider* c) {
+    colliders_.push_back(c);
+    if (c->gameObject() != gameObject()) below_.push_back(c);
+}
+
+void RigidBody::Detach(Collider* c) {
+    std::erase(colliders_, c);
+    std::erase(below_, c);
+}
 
 // ---- mass ----
 
@@ -345,17 +360,50 @@ void RigidBody::PullFromTransform() {
     body_->SetAwake(true);
     syncedVersion_ = t->poseVersion();
     if (lock_) ApplyConstraints();  // frozen axes hold at the new place
+    FindBodyAbove();  // a move may be a reparenting
+    ResyncCarried();
     auto joints = joints_;
     for (Joint* j : joints) j->CheckAnchors();
 }
 
-void RigidBody::WritePose() {
+void RigidBody::FindBodyAbove() {
+    underBody_ = false;
+    for (const Transform* t = transform()->parent(); t && !underBody_; t = t->parent())
+        underBody_ = t->gameObject()->GetComponent<RigidBody>() != nullptr;
+}
+
+void RigidBody::ResyncCarried() {
+    stateSeen_ = gameObject()->stateVersion();
+    auto colliders = colliders_;
+    for (Collider* c : colliders)
+        if (c->watchSlot_ < 0) c->Resync();
+}
+
+void RigidBody::WritePose(ParentPose& pp) {
     Transform* t = transform();
-    const Transform* parent = t->parent();
-    // Depth stays; it is read without recomputing the object's own (stale) world matrix.
-    float z = t->localPosition().z + (parent ? parent->position().z : 0);
-    t->SetPosition({body_->GetPosition().x, body_->GetPosition().y, z});
-    t->SetRotation(body_->GetAngle() * Mathf::Rad2Deg);
+    Vector2 p = FromB2(body_->GetPosition());
+    float degrees = body_->GetAngle() * Mathf::Rad2Deg;
+    Vector3 local = t->localPosition();
+    Vector3 euler = t->localEulerAngles();
+    if (const Transform* parent = t->parent()) {
+        if (parent != pp.parent || parent->poseVersion() != pp.version) {
+            pp.parent = parent;
+            pp.version = parent->poseVersion();
+            pp.toLocal = parent->WorldToLocal();
+            Vector3 e = parent->eulerAngles();  // x, y: 180 where the parent is mirrored
+            pp.rotation = e.z;
+            pp.flip = (e.x != 0) != (e.y != 0);
+        }
+        // As Transform::SetPosition and SetRotation do, keeping the object's depth.
+        Vector2 l = pp.toLocal.Apply(p);
+        local = {l.x, l.y, local.z};
+        euler.z = pp.flip ? pp.rotation - degrees : degrees - pp.rotation;
+    } else {
+        local = {p.x, p.y, local.z};
+        euler.z = degrees;
+    }
+    t->SetLocalPosition(local);
+    t->SetLocalEulerAngles(euler);
     syncedVersion_ = t->poseVersion();
 }
 

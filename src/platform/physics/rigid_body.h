@@ -128,10 +128,33 @@ private:
     void ReleaseLock();
     void SnapFrozenAxes();
     void PullFromTransform();
-    void WritePose();
+    // Colliders on the body's own object move, scale and change layer with it.
+    void ResyncCarried();
+    // Whether a body above carries this one when it moves.
+    void FindBodyAbove();
+    // The parent's pose as its children's write-backs need it, worked out once for all its bodies.
+    struct ParentPose {
+        const Transform* parent = nullptr;
+        uint64_t version = 0;
+        Affine2 toLocal;
+        float rotation = 0;
+        bool flip = false;
+    };
+    void WritePose(ParentPose& parent);
     void Adopt();
     void Attach(Collider* c);
     void Detach(Collider* c);
+
+    // What every step reads comes first.
+    b2Body* body_ = nullptr;
+    b2Joint* lock_ = nullptr;           // holds frozen position axes
+    uint64_t syncedVersion_ = 0;
+    uint32_t stateSeen_ = ~0u;          // its object's stateVersion as its carried colliders last saw it
+    int slot_ = -1;                     // in the world's list of bodies in the simulation
+    bool moving_ = false, turning_ = false;
+    bool dying_ = false;
+    bool underBody_ = false;            // another body is above it: that one's write-back carries it
+    std::vector<Collider*> below_;      // its colliders on child objects
 
     RigidBodyType bodyType_ = RigidBodyType::Dynamic;
     bool simulated_ = true;
@@ -144,17 +167,11 @@ private:
     SleepMode sleepMode_ = SleepMode::StartAwake;
     RigidBodyConstraints constraints_ = RigidBodyConstraints::None;
 
-    b2Body* body_ = nullptr;
-    b2Joint* lock_ = nullptr;          // holds frozen position axes
     Vector2 frozenAt_;
-    bool dying_ = false;
-    bool moving_ = false, turning_ = false;
     Vector2 moveTarget_;
     float turnTarget_ = 0;
     Vector2 savedVelocity_;
     float savedAngular_ = 0;
-    uint64_t syncedVersion_ = 0;
-    int slot_ = -1;                     // in the world's list of bodies in the simulation
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;        // joints holding this body (either end)
 };

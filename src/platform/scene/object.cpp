@@ -289,6 +289,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    stateVersion_++;
     World::Get().OnComponentAttached(raw);
     return raw;
 }

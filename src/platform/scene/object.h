@@ -227,9 +227,18 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l) {
+        layer_ = l;
+        stateVersion_++;
+    }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t) {
+        tag_ = std::move(t);
+        stateVersion_++;
+    }
+    // Bumped whenever its layer, tag or list of components changes, so systems can keep what they
+    // read off the object until it changes.
+    uint32_t stateVersion() const { return stateVersion_; }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
 
     Transform* transform() { return &transform_; }
@@ -307,6 +316,7 @@ private:
     bool activeInHierarchy_ = true;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t stateVersion_ = 0;
     Scene* scene_ = nullptr;  // for roots; children follow their root
 };
 

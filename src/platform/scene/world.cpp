@@ -36,6 +36,7 @@ void World::Reset() {
     w.holes_ = 0;
     w.pendingStart_.clear();
     w.destroyQueue_.clear();
+    w.markedForDestroy_ = 0;
     w.pendingLoads_.clear();
     w.buildDepth_ = 0;
     w.now_ = 0;
@@ -202,7 +203,10 @@ void World::RunLateUpdate() { SANDBOX_RUN_HOOK(LateUpdate) }
 // ---- destruction ----
 
 void World::QueueDestroy(Object* obj, double at) {
-    if (at <= now_) obj->destroyQueued_ = true;
+    if (at <= now_) {
+        obj->destroyQueued_ = true;
+        markedForDestroy_++;
+    }
     destroyQueue_.push_back({obj->Life(), at});
 }
 
@@ -218,6 +222,8 @@ void World::FlushDestroyQueue(double now) {
         for (auto& life : due)
             if (life->object) DestroyNow(life->object);
     }
+    markedForDestroy_ = size_t(std::count_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                             [&](const PendingDestroy& p) { return p.at <= now_; }));
 }
 
 void World::DestroyNow(Object* obj) {
@@ -240,6 +246,7 @@ void World::DestroyNow(Object* obj) {
             if (it->get() == c) {
                 std::unique_ptr<Component> dead = std::move(*it);
                 v.erase(it);
+                o->stateVersion_++;
                 break;
             }
         return;

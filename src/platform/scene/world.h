@@ -71,6 +71,9 @@ public:
     void RefreshActive(SceneObject* obj);
     void RefreshComponent(Component* c);
     void QueueDestroy(Object* obj, double at);
+    // True while an object asked to go at once waits for the end of the frame (IsDestroyQueued);
+    // systems that check many objects for that skip the checks otherwise.
+    bool destroyPending() const { return markedForDestroy_ > 0; }
     void DestroyNow(Object* obj);
     void MarkSurvive(SceneObject* obj);
     double now() const { return now_; }
@@ -100,6 +103,7 @@ private:
         double at;
     };
     std::vector<PendingDestroy> destroyQueue_;
+    size_t markedForDestroy_ = 0;
     struct PendingLoad {
         std::string name;
         std::shared_ptr<AsyncOperation> op;

@@ -41,6 +41,29 @@ TEST_F(PhysicsTest, ChildBodiesWriteWorldPosesThroughTheirParents) {
     EXPECT_NEAR(root->transform()->position().x, 3, 1e-6f) << "the parent stays";
 }
 
+TEST_F(PhysicsTest, ABodyUnderAnotherMovingBodyKeepsItsOwnPose) {
+    // The child body is written back before its parent, whose write then drags it along: it must
+    // end up where the simulation has it, not where its parent carried it.
+    SceneObject* parentObj = Make("Carrier", {0, 10});
+    SceneObject* childObj = Make("Rider", {2, 10}, parentObj->transform());
+    childObj->AddComponent<CircleCollider>();
+    auto* child = childObj->AddComponent<RigidBody>();
+    child->SetGravityScale(0);
+    child->SetSleepMode(SleepMode::NeverSleep);
+    parentObj->AddComponent<BoxCollider>();
+    RigidBody* parent = parentObj->AddComponent<RigidBody>();
+    Frames(20);
+    EXPECT_LT(parent->position().y, 9.5f) << "the carrier falls";
+    EXPECT_NEAR(childObj->transform()->position().y, 10, 1e-4f) << "the weightless rider stays";
+    EXPECT_NEAR(child->position().y, 10, 1e-4f);
+    // Colliders on the carrier's child objects are carried, and stay in step with their body.
+    SceneObject* fin = Make("Fin", {0, parent->position().y + 1}, parentObj->transform());
+    auto* finBox = fin->AddComponent<BoxCollider>();
+    Frames(10);
+    EXPECT_EQ(finBox->attachedRigidbody(), parent);
+    EXPECT_NEAR(finBox->bounds().center.y, parent->position().y + 1, 1e-3f);
+}
+
 TEST_F(PhysicsTest, ExplicitMassOverridesDensityAndAutoMassUsesIt) {
     RigidBody* rb = Crate("Crate", {0, 0}, {2, 1});
     Physics::SetGravity({0, 0});
