@@ -139,11 +139,13 @@ TEST_F(PhysicsTest, DestroyingInsideAHandlerIsSafeAndSilencesTheDestroyed) {
         int pointsAfter = -1;
         la->onCollisionBegin = [&](const Collision& c) {
             if (c.otherObject()->name() != "B" || !victim) return;
+            // Destroying this listener's own object frees this closure: keep what is needed.
+            int* points = &pointsAfter;
             SceneObject* v = victim.Get();
             if (cs.immediate) DestroyImmediate(v);
             else Destroy(v);
             // What the hook heard is still there to read.
-            pointsAfter = c.contactCount();
+            *points = c.contactCount();
         };
         // Several fixed steps in one frame, so a deferred destroy still has steps to sit through.
         Engine::Get().SetDeterministic(true, kStep * 4, 3);
