@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/base/image.h"
+#include "support/frame_checks.h"
 
 namespace fs = std::filesystem;
 
@@ -32,17 +33,9 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
-// Distinct colours in a coarse sample: a blank or single-colour frame has one or two.
 size_t DistinctColours(const fs::path& png) {
     Image img;
-    if (!LoadImageFile(png.string(), img)) return 0;
-    std::set<uint32_t> colours;
-    for (int y = 0; y < img.height; y += 7)
-        for (int x = 0; x < img.width; x += 7) {
-            const uint8_t* p = &img.rgba[size_t(y * img.width + x) * 4];
-            colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
-        }
-    return colours.size();
+    return LoadImageFile(png.string(), img) ? DistinctColours(img) : 0;
 }
 
 TEST(HeadlessRun, SameSeedAndScriptGiveTheSameDumpTwice) {

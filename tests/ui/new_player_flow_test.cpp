@@ -11,6 +11,7 @@
 
 #include "platform/base/image.h"
 #include "platform/scene/reflect.h"
+#include "support/frame_checks.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -21,17 +22,6 @@ const fs::path kScript = fs::path(SANDBOX_SOURCE_ASSETS) / ".." / "tests" / "ui"
 Json Load(const fs::path& p) {
     std::ifstream in(p);
     return in ? Json::parse(in) : Json();
-}
-
-// Distinct colours in a coarse sample: a blank or single-colour frame has one or two.
-size_t DistinctColours(const Image& img) {
-    std::set<uint32_t> colours;
-    for (int y = 0; y < img.height; y += 7)
-        for (int x = 0; x < img.width; x += 7) {
-            const uint8_t* p = &img.rgba[size_t(y * img.width + x) * 4];
-            colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
-        }
-    return colours.size();
 }
 
 // Share of sampled pixels that differ between two frames of the same size.

@@ -1,0 +1,17 @@
+#pragma once
+// Checks on screenshots that tests take of the running game.
+#include <cstdint>
+#include <set>
+
+#include "platform/base/image.h"
+
+// Distinct colours in a coarse sample: a blank or single-colour frame has one or two.
+inline size_t DistinctColours(const Image& img) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) {
+            const uint8_t* p = &img.rgba[size_t(y * img.width + x) * 4];
+            colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
+        }
+    return colours.size();
+}
