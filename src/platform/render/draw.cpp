@@ -83,6 +83,13 @@ bool Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vecto
     src.w = int(std::lround(uv.xMax() * tw)) - src.x;
     src.h = int(std::lround((1.0f - uv.y) * th)) - src.y;
     if (src.w <= 0 || src.h <= 0) return true;
+    if (angle == 0) {
+        // Upright pieces snap their edges to whole pixels, so neighbours (the nine parts of a sliced
+        // picture) meet without a gap or a doubled line.
+        float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+        if (dst.w <= 0 || dst.h <= 0) return true;
+    }
     Draw::Flush();
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
