@@ -105,7 +105,21 @@ bool ContactTracker::Alive(const Pair& p) {
 
 void ContactTracker::Dispatch() {
     std::sort(order_.begin() + long(settled_), order_.end(), [](const Pair* x, const Pair* y) { return x->key < y->key; });
+    // The pairs, their colliders and their objects lie all over the heap: each is asked for a few
+    // pairs before it is read, the pair first, then its colliders, then their objects.
+    constexpr size_t kStage = 3;
+    auto ahead = [&](size_t k) -> const Pair* {
+        return k < order_.size() && !order_[k]->gone ? order_[k] : nullptr;
+    };
     for (size_t i = 0, n = order_.size(); i < n; i++) {
+        if (i + 3 * kStage < n) Prefetch(order_[i + 3 * kStage]);
+        if (const Pair* q = ahead(i + 2 * kStage))
+            for (const Collider* c : {q->a, q->b}) {
+                Prefetch(c);
+                Prefetch(reinterpret_cast<const char*>(c) + 64);
+            }
+        if (const Pair* q = ahead(i + kStage))
+            for (const Collider* c : {q->a, q->b}) Prefetch(c->gameObject()->transform() + 1);  // components, state
         Pair& p = *order_[i];
         bool touching = !p.touching.empty() || p.overlapSeen;
         p.overlapSeen = false;

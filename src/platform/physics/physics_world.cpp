@@ -213,7 +213,11 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncFromObjects(float dt) {
-    for (RigidBody* rb : bodies_) {
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0, n = bodies_.size(); i < n; i++) {
+        if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead]);
+        if (i + kAhead < n) PrefetchObject(bodies_[i + kAhead]->gameObject());
+        RigidBody* rb = bodies_[i];
         const SceneObject* o = rb->gameObject();
         if (o->transform()->poseVersion() != rb->syncedVersion_) rb->PullFromTransform();
         else if (o->stateVersion() != rb->stateSeen_) rb->ResyncCarried();
@@ -227,6 +231,7 @@ void PhysicsWorld::SyncFromObjects(float dt) {
         }
     }
     for (size_t i = 0; i < watched_.size(); i++) {
+        if (i + kAhead < watched_.size()) PrefetchObject(watched_[i + kAhead].object);
         const Watch& w = watched_[i];
         if (w.object->transform()->poseVersion() != w.pose || w.object->stateVersion() != w.state)
             w.collider->Resync();
@@ -239,7 +244,14 @@ void PhysicsWorld::WriteBack() {
     nested_.clear();
     carriers_.clear();
     RigidBody::ParentPose parent;
-    for (RigidBody* rb : bodies_) {
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0, n = bodies_.size(); i < n; i++) {
+        if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead]);
+        if (i + kAhead < n) {
+            Prefetch(bodies_[i + kAhead]->body_);
+            PrefetchObject(bodies_[i + kAhead]->gameObject());
+        }
+        RigidBody* rb = bodies_[i];
         b2Body* b = rb->body_;
         if (rb->moving_ || rb->turning_) {
             if (rb->moving_) b->SetLinearVelocity(ToB2(rb->savedVelocity_));

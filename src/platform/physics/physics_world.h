@@ -17,6 +17,17 @@ class Collider;
 class Joint;
 class RigidBody;
 
+// The loops of a step walk objects spread over the heap: they ask for the memory of the objects a
+// few turns ahead (a hint; where an object keeps what they read is a guess).
+inline void Prefetch(const void* p) { __builtin_prefetch(p); }
+// The pose and state an object's checks and write-backs read: its transform and what follows it.
+inline void PrefetchObject(const SceneObject* o) {
+    const char* t = reinterpret_cast<const char*>(o->transform());
+    Prefetch(t + sizeof(Transform) / 2);
+    Prefetch(t + sizeof(Transform) - 8);
+    Prefetch(t + sizeof(Transform) + 24);
+}
+
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 // The frame of a body placed where an object is: its world position and 2D angle, no scale.
