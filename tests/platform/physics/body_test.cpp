@@ -206,6 +206,49 @@ TEST_F(PhysicsTest, BodyOutOfTheSimulationNeitherFallsNorCollidesNorShowsInQueri
         << "back in, it falls from where it was put";
 }
 
+TEST_F(PhysicsTest, ContinuousDetectionStopsAFastBodyTunnellingThroughAMovingOne) {
+    Physics::SetGravity({0, 0});
+    auto shoot = [this](CollisionDetectionMode mode) {
+        Engine::Get().Reset();
+        RigidBody* plank = Crate("Plank", {0, 0}, {0.1f, 4});
+        RigidBody* bullet = Ball("Bullet", {-5, 0}, 0.05f);
+        bullet->SetCollisionDetection(mode);
+        bullet->SetVelocity({400, 0});  // 8 units a step: far more than the plank is thick
+        Frames(3);
+        return plank->velocity().x;
+    };
+    EXPECT_EQ(shoot(CollisionDetectionMode::Discrete), 0) << "jumped clean over it";
+    EXPECT_GT(shoot(CollisionDetectionMode::Continuous), 1) << "hit and pushed it";
+}
+
+TEST_F(PhysicsTest, FrictionAndBouncinessDecideHowContactsEnd) {
+    BoxCollider* ground = Ground();
+    // Bounciness: dropped from 3 units, a fully bouncy ball comes back up, a dead one stays.
+    RigidBody* lively = Ball("Lively", {-4, 3});
+    RigidBody* dead = Ball("Dead", {4, 3});
+    lively->GetComponent<Collider>()->SetBounciness(1);
+    ground->SetBounciness(0);
+    float highest = 0;
+    for (int i = 0; i < 80; i++) {
+        Frames(1);
+        if (i > 40) highest = std::max(highest, lively->position().y);
+    }
+    EXPECT_GT(highest, 2.0f) << "bounced back up";
+    EXPECT_NEAR(dead->position().y, 0.5f, 0.02f);
+    // Friction, changed while sliding: a crate pushed along slows down far sooner on a rough floor.
+    RigidBody* slider = Crate("Slider", {0, 0.5f});
+    Frames(10);
+    ground->SetFriction(0);
+    slider->GetComponent<Collider>()->SetFriction(0);
+    slider->SetVelocity({3, 0});
+    Frames(25);
+    EXPECT_NEAR(slider->velocity().x, 3, 0.05f) << "ice: it keeps its speed";
+    ground->SetFriction(1);
+    slider->GetComponent<Collider>()->SetFriction(1);
+    Frames(25);
+    EXPECT_NEAR(slider->velocity().x, 0, 0.05f) << "rough: stopped within half a second (3 / 9.81 s)";
+}
+
 TEST_F(PhysicsTest, BodiesAtRestFallAsleepAndWakeWhenPushed) {
     Ground();
     RigidBody* rb = Crate("Crate", {0, 0.5f});
