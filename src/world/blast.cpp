@@ -20,42 +20,42 @@ float Falloff(float distance, float falloffRange) {
 namespace {
 Vector3 PositionOf(const Collider* c) { return c->transform()->position(); }
 
-void Push(const BlastSpec& spec, const Collider* c, float falloff) {
+void Push(const BlastSpec& blast, const Collider* c, float falloff) {
     RigidBody* rb = c->attachedRigidbody();
     if (!rb) return;
-    Vector3 dir = (PositionOf(c) - spec.center).Normalized();
-    rb->AddForce(Vector2(dir.x, dir.y) * (falloff * spec.power), ForceMode::Force);
+    Vector3 dir = (PositionOf(c) - blast.center).Normalized();
+    rb->AddForce(Vector2(dir.x, dir.y) * (falloff * blast.power), ForceMode::Force);
 }
 }  // namespace
 
-void Apply(const BlastSpec& spec) {
+void Apply(const BlastSpec& blast) {
     const int player = Layers::NameToLayer("Player"), bomb = Layers::NameToLayer("isBomb");
     std::vector<Ref<Collider>> cells, objects, units;
-    for (Collider* c : Physics::OverlapCircleAll(spec.center, spec.range, Physics::AllLayers)) {
+    for (Collider* c : Physics::OverlapCircleAll(blast.center, blast.range, Physics::AllLayers)) {
         int layer = c->gameObject()->layer();
-        if ((spec.layerCell >> layer) & 1) cells.emplace_back(c);
+        if ((blast.layerCell >> layer) & 1) cells.emplace_back(c);
         else if (layer == player) units.emplace_back(c);
         else if (layer != bomb) objects.emplace_back(c);
     }
     auto falloffOf = [&](const Collider* c) {
-        return Falloff(Vector2::Distance(PositionOf(c), spec.center), spec.falloffRange);
+        return Falloff(Vector2::Distance(PositionOf(c), blast.center), blast.falloffRange);
     };
     // Damage can set off other explosives at once, which may take colliders caught here out of play:
     // each collider is looked at again when its turn comes.
     if (MapGenerateManager* map = MapGenerateManager::Instance)
         for (const Ref<Collider>& c : cells)
-            if (c) map->DmgInCell(Vector2(PositionOf(c)), falloffOf(c) * spec.damage);
+            if (c) map->DmgInCell(Vector2(PositionOf(c)), falloffOf(c) * blast.damage);
     for (const Ref<Collider>& c : objects) {
         if (!c) continue;
         float f = falloffOf(c);
-        if (auto* m = c->gameObject()->GetComponent<MaterialCustom>()) m->TakeDmg(f * spec.damage, 0);
-        if (c) Push(spec, c, f);
+        if (auto* m = c->gameObject()->GetComponent<MaterialCustom>()) m->TakeDmg(f * blast.damage, 0);
+        if (c) Push(blast, c, f);
     }
     for (const Ref<Collider>& c : units) {
         if (!c) continue;
         if (auto* part = c->gameObject()->GetComponent<BodyParts>(); part && damageBodyPart)
-            damageBodyPart(part, spec.damage);
-        if (c) Push(spec, c, falloffOf(c));
+            damageBodyPart(part, blast.damage);
+        if (c) Push(blast, c, falloffOf(c));
     }
 }
 

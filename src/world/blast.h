@@ -20,7 +20,7 @@ struct BlastSpec {
 namespace Blast {
 // 1 at the centre, 0 at the falloff radius and beyond.
 float Falloff(float distance, float falloffRange);
-void Apply(const BlastSpec& spec);
+void Apply(const BlastSpec& blast);
 // Sets burning every material within range of the centre.
 void Burn(Vector2 center, float range, float dameBurn);
 // How a body part caught in a blast takes its damage; set by the units, which own body-part

@@ -212,7 +212,7 @@ Template::Node CompileNode(const Json& node, const std::string& file) {
 struct Pending {
     Component* comp;
     SceneObject* obj;
-    const Template::Comp* spec;
+    const Template::Comp* def;
 };
 
 SceneObject* BuildNode(const Template::Node& n, Transform* parent, std::vector<Pending>& pending) {
@@ -243,7 +243,7 @@ SceneObject* BuildInstance(const Template& t, Transform* parent, const Vector3* 
         ic.file = t.path();
         for (auto& p : pending) {
             ic.self = p.obj;
-            for (auto& s : p.spec->setters) s(static_cast<void*>(p.comp), ic);
+            for (auto& s : p.def->setters) s(static_cast<void*>(p.comp), ic);
         }
     } catch (...) {
         w.EndBuild({});

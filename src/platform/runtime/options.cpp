@@ -21,7 +21,7 @@ bool ToDouble(const std::string& s, double& out) {
 const char* OptionsUsage() {
     return "usage: sandbox [--headless] [--width W] [--height H] [--frames N | --seconds S] [--seed N]\n"
            "               [--script FILE] [--screenshot PATH[@FRAME]]... [--dump-state PATH]\n"
-           "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services SPEC]\n";
+           "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {

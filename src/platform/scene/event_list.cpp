@@ -28,10 +28,10 @@ const TypeInfo& SceneObjectType() {
 
 CallSpec CompileCall(const Json& j, CompileContext& cx) {
     if (!j.is_object()) cx.Fail("expected {\"target\": \"@Path\", \"method\": \"Type.Method\"}");
-    CallSpec spec;
+    CallSpec def;
     auto t = j.find("target");
     CompileContext tc = cx.At("target");
-    spec.target = t == j.end() ? RefSpec{".", ""} : ParseRef(*t, tc);
+    def.target = t == j.end() ? RefSpec{".", ""} : ParseRef(*t, tc);
     auto m = j.find("method");
     CompileContext mc = cx.At("method");
     if (m == j.end() || !m->is_string()) mc.Fail("expected \"Type.Method\"");
@@ -41,35 +41,35 @@ CallSpec CompileCall(const Json& j, CompileContext& cx) {
     std::string typeName = full.substr(0, dot), methodName = full.substr(dot + 1);
     const TypeInfo* type = typeName == "SceneObject" ? &SceneObjectType() : Registry::Find(typeName);
     if (!type) mc.Fail("a known component type, got '" + typeName + "'");
-    spec.type = type == &SceneObjectType() ? nullptr : type;
-    spec.method = type->FindMethod(methodName);
-    if (!spec.method) mc.Fail("a bindable method of " + typeName + ", got '" + methodName + "'");
+    def.type = type == &SceneObjectType() ? nullptr : type;
+    def.method = type->FindMethod(methodName);
+    if (!def.method) mc.Fail("a bindable method of " + typeName + ", got '" + methodName + "'");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "target" && it.key() != "method" && it.key() != "arg")
             cx.At(it.key()).Fail("only target, method and arg in a listener");
     if (auto a = j.find("arg"); a != j.end()) {
         CompileContext ac = cx.At("arg");
-        if (spec.method->argc == 0) ac.Fail("no argument: " + full + " takes none");
-        spec.arg = spec.method->compileArg(*a, ac);
-        spec.hasArg = true;
+        if (def.method->argc == 0) ac.Fail("no argument: " + full + " takes none");
+        def.arg = def.method->compileArg(*a, ac);
+        def.hasArg = true;
     }
-    return spec;
+    return def;
 }
 
-BoundCall BindCall(const CallSpec& spec, InstanceContext& ic) {
+BoundCall BindCall(const CallSpec& def, InstanceContext& ic) {
     BoundCall b;
-    b.method = spec.method;
-    b.authoredArg = spec.arg;
-    b.hasArg = spec.hasArg;
-    SceneObject* o = ic.Resolve(spec.target.path);
-    if (!o) FailRef(ic, spec.target.path, "no object at this path for the listener");
-    if (!spec.type) {
+    b.method = def.method;
+    b.authoredArg = def.arg;
+    b.hasArg = def.hasArg;
+    SceneObject* o = ic.Resolve(def.target.path);
+    if (!o) FailRef(ic, def.target.path, "no object at this path for the listener");
+    if (!def.type) {
         b.target.Reset(o);
         b.self = o;
         return b;
     }
-    Component* c = Registry::FindComponent(o, spec.type);
-    if (!c) FailRef(ic, spec.target.path, "no " + spec.type->name + " on the listener's target");
+    Component* c = Registry::FindComponent(o, def.type);
+    if (!c) FailRef(ic, def.target.path, "no " + def.type->name + " on the listener's target");
     b.target.Reset(c);
     b.self = static_cast<void*>(c);
     return b;

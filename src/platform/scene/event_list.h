@@ -25,7 +25,7 @@ struct CallSpec {
     bool hasArg = false;
 };
 CallSpec CompileCall(const Json& j, CompileContext& cx);
-BoundCall BindCall(const CallSpec& spec, InstanceContext& ic);
+BoundCall BindCall(const CallSpec& def, InstanceContext& ic);
 // Methods callable on a scene object itself ("SceneObject.SetActive").
 const TypeInfo& SceneObjectType();
 }  // namespace reflect
@@ -72,14 +72,14 @@ namespace reflect {
 template <typename... A> struct Codec<EventList<A...>> {
     static Setter<EventList<A...>> Compile(const Json& j, CompileContext& cx) {
         if (!j.is_array()) cx.Fail("expected a list of {\"target\", \"method\"} listeners");
-        std::vector<CallSpec> specs;
+        std::vector<CallSpec> defs;
         for (size_t i = 0; i < j.size(); i++) {
             CompileContext c = cx.At(i);
-            specs.push_back(CompileCall(j[i], c));
+            defs.push_back(CompileCall(j[i], c));
         }
-        return [specs](EventList<A...>& dst, InstanceContext& ic) {
+        return [defs](EventList<A...>& dst, InstanceContext& ic) {
             std::vector<BoundCall> calls;
-            for (auto& s : specs) calls.push_back(BindCall(s, ic));
+            for (auto& s : defs) calls.push_back(BindCall(s, ic));
             dst.SetAuthored(std::move(calls));
         };
     }

@@ -270,17 +270,17 @@ void FailRef(const InstanceContext& ic, const std::string& path, const std::stri
 template <typename T> struct Codec<Ref<T>> {
     static Setter<Ref<T>> Compile(const Json& j, CompileContext& cx) {
         if (j.is_null()) return [](Ref<T>& dst, InstanceContext&) { dst.Reset(); };
-        RefSpec spec = ParseRef(j, cx);
-        return [spec](Ref<T>& dst, InstanceContext& ic) {
-            SceneObject* o = ic.Resolve(spec.path);
-            if (!o) FailRef(ic, spec.path, "no object at this path");
+        RefSpec def = ParseRef(j, cx);
+        return [def](Ref<T>& dst, InstanceContext& ic) {
+            SceneObject* o = ic.Resolve(def.path);
+            if (!o) FailRef(ic, def.path, "no object at this path");
             if constexpr (std::is_same_v<T, SceneObject>) {
                 dst.Reset(o);
             } else if constexpr (std::is_same_v<T, Transform>) {
                 dst.Reset(o->transform());
             } else {
                 T* c = o->GetComponent<T>();
-                if (!c) FailRef(ic, spec.path, std::string("the object has no component of the field's type"));
+                if (!c) FailRef(ic, def.path, std::string("the object has no component of the field's type"));
                 dst.Reset(c);
             }
         };
