@@ -5,6 +5,7 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/world.h"
@@ -18,7 +19,8 @@ protected:
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
         Template::ClearCache();
         Engine::Get().Reset();
-        ProjectSettings::Load();
+        // The project settings' names and collision matrix load too.
+        Physics::LoadCollisionMatrix(ProjectSettings::Load().raw);
         Renderer::Init({.headless = true, .width = 320, .height = 180});
     }
     void TearDown() override { Engine::Get().Reset(); }

@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/script_runner.h"
@@ -101,6 +102,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     ProjectSettingsInfo project;
     try {
         project = ProjectSettings::Load();
+        Physics::LoadCollisionMatrix(project.raw);
     } catch (const std::exception& e) {
         Log::Error(e.what());
         return 2;
