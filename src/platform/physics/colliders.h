@@ -53,8 +53,8 @@ private:
 };
 
 // One or more outlines ("paths"), each a simple polygon in either winding, convex or not; the
-// simulation takes each as convex pieces. Degenerate outlines (fewer than three distinct points, no
-// area) add nothing.
+// simulation takes each as convex pieces. A self-crossing outline, or one of more than 256 points
+// (traced from a picture), counts as its convex hull; one with no area adds nothing.
 class PolygonCollider final : public Collider {
 public:
     int pathCount() const { return int(paths_.size()); }

@@ -28,7 +28,6 @@ public:
     // Sends this step's hooks. Handlers may create, destroy, enable or disable anything; a pair
     // whose collider is gone (or about to be) hears nothing more.
     void Dispatch();
-    size_t pairCount() const { return order_.size(); }
 
 private:
     struct Pair {

@@ -16,5 +16,4 @@ struct ShapeSink {
     // (too few distinct points, no area) is left out.
     void AddConvex(const Vector2* points, int count);
     void AddCircle(Vector2 center, float radius);
-    bool empty() const { return polygons.empty() && circles.empty(); }
 };
