@@ -1,6 +1,6 @@
 #include "battle/resource_collections.h"
 
-#include "platform/assets/resources.h"
+#include "platform/assets/json_asset.h"
 
 std::string DataObj::CompareName() const {
     if (!CodeName.empty()) return CodeName;
@@ -24,15 +24,8 @@ template <typename E> const E* FirstNamed(const std::vector<E>& entries, const s
 
 template <typename T> T LoadDataAsset(const std::string& path) {
     const reflect::TypeInfo* info = reflect::Registry::Of(typeid(T));
-    std::string file;
-    auto text = Resources::LoadTextAsset(path, &file);
-    if (!text) throw LoadError(path, "", "a data asset file " + path + ".json");
-    Json j;
-    try {
-        j = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(file, "", std::string("valid JSON: ") + e.what());
-    }
+    const std::string file = path + ".json";
+    Json j = LoadJsonAsset(file);
     if (!j.is_object()) throw LoadError(file, "", "an object {\"type\": \"" + info->name + "\", ...}");
     if (j.value("type", Json()) != info->name) throw LoadError(file, "/type", "\"" + info->name + "\"");
     j.erase("type");
