@@ -1,7 +1,6 @@
 // The sandbox binary as a player (or CI) runs it: headless, scripted, with screenshots and a dump.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -9,6 +8,7 @@
 
 #include "platform/base/image.h"
 #include "support/frame_checks.h"
+#include "support/run_sandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -18,12 +18,6 @@ fs::path TempDir(const std::string& name) {
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
-}
-
-int RunSandbox(const std::string& args) {
-    std::string cmd = std::string(SANDBOX_BINARY) + " --headless --assets " + SANDBOX_SOURCE_ASSETS + " " + args +
-                      " 2>/dev/null";
-    return std::system(cmd.c_str());
 }
 
 std::string ReadAll(const fs::path& p) {

@@ -3,7 +3,6 @@
 // dumps say what the interface shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +11,7 @@
 #include "platform/base/image.h"
 #include "platform/scene/reflect.h"
 #include "support/frame_checks.h"
+#include "support/run_sandbox.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -77,11 +77,9 @@ class NewPlayerFlow : public ::testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(NewPlayerFlow, StartToBattlePauseSettingsAndBack) {
     auto [w, h] = GetParam();
     TempDir dir;
-    std::string cmd = "cd " + dir.Path().string() + " && " + SANDBOX_BINARY + " --headless --seed 3 --scene Bootstrap" +
-                      " --width " + std::to_string(w) + " --height " + std::to_string(h) + " --assets " +
-                      SANDBOX_SOURCE_ASSETS + " --script " + kScript.string() + " --data-dir data 2>" +
-                      dir.File("log.txt");
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string args = "--seed 3 --scene Bootstrap --width " + std::to_string(w) + " --height " + std::to_string(h) +
+                       " --script " + kScript.string() + " --data-dir data";
+    ASSERT_EQ(RunSandbox(args, dir.Path().string(), dir.File("log.txt")), 0) << args;
 
     const List stages = {"1_loading", "2_age", "3_menu", "4_battle", "5_pause", "6_settings", "7_resumed"};
     Image previous;

@@ -9,6 +9,7 @@
 
 #include "platform/base/image.h"
 #include "platform/scene/reflect.h"
+#include "support/run_sandbox.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -18,10 +19,9 @@ protected:
     // Runs the map test scene with a script; the dumps it wrote are read back by name.
     void Run(uint64_t seed, const std::string& script) {
         std::ofstream(dir.File("script.txt")) << script;
-        std::string cmd = std::string(SANDBOX_BINARY) + " --headless --assets " + SANDBOX_SOURCE_ASSETS +
-                          " --scene MapTest --seed " + std::to_string(seed) + " --script " + dir.File("script.txt") +
-                          " --data-dir " + dir.File("data") + " 2>/dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::string args = "--scene MapTest --seed " + std::to_string(seed) + " --script " + dir.File("script.txt") +
+                           " --data-dir " + dir.File("data");
+        ASSERT_EQ(RunSandbox(args), 0) << args;
     }
     Json Dump(const std::string& name) const {
         std::ifstream in(dir.File(name));
