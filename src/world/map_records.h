@@ -48,14 +48,3 @@ struct DataMaterial {
     Ref<BlockModule> module;
 };
 
-struct Vector2IntHash {
-    size_t operator()(Vector2Int v) const { return std::hash<long long>()((long long)v.x << 32 ^ (unsigned)v.y); }
-};
-
-namespace reflect {
-// Grid cells and sizes in content: [x, y] or {"x": .., "y": ..}, whole numbers.
-template <> struct Codec<Vector2Int> {
-    static Setter<Vector2Int> Compile(const Json& j, CompileContext& cx);
-    static Json Dump(const Vector2Int& v) { return Json::array({v.x, v.y}); }
-};
-}  // namespace reflect
