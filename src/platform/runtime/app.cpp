@@ -15,6 +15,7 @@
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/runtime/application.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/script_runner.h"
@@ -143,12 +144,13 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     if (script) runner.emplace(std::move(*script));
 
     int exitCode = 0;
+    Application::Reset();
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0;; frame++) {
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (o.seconds > 0 && Time::time >= o.seconds) break;
         if (runner && runner->done() && maxFrames < 0 && o.seconds < 0) break;
-        if (!PumpEvents()) break;
+        if (!PumpEvents() || Application::QuitRequested()) break;
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
