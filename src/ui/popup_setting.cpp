@@ -1,6 +1,6 @@
 #include "ui/popup_setting.h"
 
-#include "core/key_save.h"
+#include "util/key_save.h"
 #include "platform/storage/settings.h"
 #include "platform/widgets/toggle.h"
 #include "ui/popup_create.h"
