@@ -16,6 +16,7 @@
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/runtime/application.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/script_runner.h"
@@ -156,12 +157,13 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         if (Renderer::Get().SaveScreenshot(path)) Log::Info("screenshot: " + path);
         else exitCode = 1;
     };
+    Application::Reset();
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0;; frame++) {
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (o.seconds > 0 && Time::time >= o.seconds) break;
         if (runner && runner->done() && maxFrames < 0 && o.seconds < 0) break;
-        if (!PumpEvents()) break;
+        if (!PumpEvents() || Application::QuitRequested()) break;
         if (clockStart) Clock::SetOverride(clockStart->AddSeconds(Time::realtimeSinceStartup));
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
