@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -143,8 +144,21 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     if (script) runner.emplace(std::move(*script));
 
     int exitCode = 0;
+    int frame = 0;
+    if (o.headless && !o.drawEveryFrame) {
+        // Nobody sees a headless frame but through a screenshot: only frames that give one are drawn.
+        bool atEnd = std::any_of(o.screenshots.begin(), o.screenshots.end(), [](auto& s) { return s.frame < 0; });
+        RenderSystem::Get().SetFrameFilter([&o, &frame, &runner, &maxFrames, atEnd] {
+            for (auto& s : o.screenshots)
+                if (s.frame == frame) return true;
+            bool untimed = maxFrames < 0 && o.seconds < 0;
+            bool last = (maxFrames >= 0 && frame + 1 >= maxFrames) || (o.seconds > 0 && Time::time >= o.seconds);
+            if (atEnd && last) return true;
+            return runner && runner->MayTakePicture(atEnd && untimed);
+        });
+    }
     auto last = std::chrono::steady_clock::now();
-    for (int frame = 0;; frame++) {
+    for (;; frame++) {
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (o.seconds > 0 && Time::time >= o.seconds) break;
         if (runner && runner->done() && maxFrames < 0 && o.seconds < 0) break;
@@ -160,7 +174,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
             break;
         }
         for (auto& s : o.screenshots)
-            if (s.frame == frame && Renderer::Get().SaveScreenshot(s.path)) Log::Info("screenshot: " + s.path);
+            if (s.frame == frame && RenderSystem::Get().SaveScreenshot(s.path)) Log::Info("screenshot: " + s.path);
         if (runner) {
             std::string error;
             if (!runner->Step(error)) {
@@ -176,7 +190,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         }
     }
     for (auto& s : o.screenshots)
-        if (s.frame < 0 && Renderer::Get().SaveScreenshot(s.path)) Log::Info("screenshot: " + s.path);
+        if (s.frame < 0 && RenderSystem::Get().SaveScreenshot(s.path)) Log::Info("screenshot: " + s.path);
     if (!o.dumpState.empty()) {
         std::string error;
         if (!StateDump::Write(o.dumpState, &error)) {
@@ -184,6 +198,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
             exitCode = exitCode ? exitCode : 1;
         }
     }
+    RenderSystem::Get().SetFrameFilter(nullptr);
     Engine::Get().Reset();
     StoredSettings::Close();
     Audio::Close();

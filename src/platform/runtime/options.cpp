@@ -21,7 +21,8 @@ bool ToDouble(const std::string& s, double& out) {
 const char* OptionsUsage() {
     return "usage: sandbox [--headless] [--width W] [--height H] [--frames N | --seconds S] [--seed N]\n"
            "               [--script FILE] [--screenshot PATH[@FRAME]]... [--dump-state PATH]\n"
-           "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n";
+           "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n"
+           "               [--draw-every-frame]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -38,6 +39,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--draw-every-frame") o.drawEveryFrame = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--width" || a == "--height" || a == "--frames") {
             int n = 0;

@@ -23,6 +23,7 @@ struct AppOptions {
     std::string assets;
     std::string scene;      // first scene; empty: the project's start scene
     std::string services;   // outside-service stand-in behaviour, e.g. "update=available,network=none"
+    bool drawEveryFrame = false;  // headless: draw frames no screenshot looks at too
     bool help = false;
 };
 
