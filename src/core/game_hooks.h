@@ -6,8 +6,9 @@
 
 #include "core/game_enums.h"
 #include "core/texture_save.h"
+#include "util/hook_table.h"
 
-struct GameHooks {
+struct GameHooks : HookTable<GameHooks> {
     // The interface's flag that a newer version of the app is available.
     std::function<void(bool)> setUpdateAvailable;
     // Opens the popup that offers the update.
@@ -18,8 +19,4 @@ struct GameHooks {
     std::function<void(const std::string& codeName, BundlState state)> updateTimePackage;
     // No app-open ad may interrupt the update that is starting.
     std::function<void()> blockOpenAds;
-
-    static GameHooks& Get();
-    // Forgets every hook (tests start from here).
-    static void Reset();
 };

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/resource_collections.h"
+#include "pools/resource_collections.h"
 #include "core/game_enums.h"
 #include "core/texture_save.h"
 #include "platform/render/sprite.h"

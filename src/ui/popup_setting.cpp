@@ -1,11 +1,11 @@
 #include "ui/popup_setting.h"
 
-#include "core/key_save.h"
 #include "platform/runtime/frame_overlay.h"
 #include "platform/storage/settings.h"
 #include "platform/widgets/toggle.h"
 #include "ui/popup_create.h"
 #include "ui/popup_menu.h"
+#include "util/key_save.h"
 
 namespace {
 void ShowStored(Toggle* t, const char* key) {

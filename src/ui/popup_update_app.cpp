@@ -1,6 +1,6 @@
 #include "ui/popup_update_app.h"
 
-#include "battle/game_object_extension.h"
+#include "pools/game_object_extension.h"
 #include "core/config_manager.h"
 #include "platform/base/log.h"
 #include "platform/widgets/image.h"

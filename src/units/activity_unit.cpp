@@ -1,10 +1,10 @@
 #include "units/activity_unit.h"
 
-#include "battle/battle_manager.h"
-#include "battle/main_id.h"
+#include "pools/main_id.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "units/unit.h"
+#include "units/unit_hooks.h"
 #include "util/extension_methods.h"
 
 void ActivityUnit::Awake() {
@@ -26,8 +26,8 @@ void ActivityUnit::PickUpObj() {
             best = d;
         }
     }
-    if (nearest && BattleManager::Instance)
-        BattleManager::Instance->GetItem(
+    if (nearest)
+        CallHook(UnitHooks::Get().GetItem,
             ExtensionMethods::MainID(ExtensionMethods::HighParent(nearest->transform())->gameObject()), false, false);
 }
 

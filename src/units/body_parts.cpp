@@ -1,6 +1,6 @@
 #include "units/body_parts.h"
 
-#include "battle/main_id.h"
+#include "pools/main_id.h"
 #include "platform/physics/collider.h"
 
 std::string BodyParts::BodyPartsID() const { return ExtensionMethods::MainID(gameObject()); }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/pool_object.h"
-#include "items/base_item_controller.h"
+#include "pools/pool_object.h"
+#include "pools/base_item_controller.h"
 
 class RigidBody;
 class ActivityUnit;

@@ -1,7 +1,7 @@
 // The game's own popups and screens as authored: what their controls do when pressed.
 #include "core/config_manager.h"
 #include "core/game_manager.h"
-#include "core/key_save.h"
+#include "util/key_save.h"
 #include "platform/input/input_script.h"
 #include "platform/runtime/frame_overlay.h"
 #include "platform/widgets/image.h"

@@ -1,5 +1,5 @@
 // TNT and fuel barrels: the blast's groups and falloff, chain reactions, burning, detonate-all.
-#include "battle/pool.h"
+#include "pools/pool.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"

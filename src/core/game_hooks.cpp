@@ -1,8 +1,0 @@
-#include "core/game_hooks.h"
-
-GameHooks& GameHooks::Get() {
-    static GameHooks hooks;
-    return hooks;
-}
-
-void GameHooks::Reset() { Get() = GameHooks{}; }
