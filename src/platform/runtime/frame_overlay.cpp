@@ -49,7 +49,8 @@ void OverlaySystem::Draw() {
     std::shared_ptr<Font> font = Font::Default();
     if (!font) return;
     Renderer& target = Renderer::Get();
-    int size = std::max(14, target.height() / 54);
+    // Readable on a phone, and the longest line (about 36 sizes wide) fits a portrait window.
+    int size = std::max(10, std::min(target.height() / 54, target.width() / 38));
     std::vector<std::shared_ptr<TextTexture>> pictures;
     int width = 0, height = 0;
     for (const std::string& line : lines) {
