@@ -44,18 +44,18 @@ void Apply(const BlastSpec& blast) {
     // each collider is looked at again when its turn comes.
     if (MapGenerateManager* map = MapGenerateManager::Instance)
         for (const Ref<Collider>& c : cells)
-            if (c) map->DmgInCell(Vector2(PositionOf(c)), falloffOf(c) * blast.damage);
+            if (c) map->DmgInCell(Vector2(PositionOf(c.Get())), falloffOf(c.Get()) * blast.damage);
     for (const Ref<Collider>& c : objects) {
         if (!c) continue;
-        float f = falloffOf(c);
+        float f = falloffOf(c.Get());
         if (auto* m = c->gameObject()->GetComponent<MaterialCustom>()) m->TakeDmg(f * blast.damage, 0);
-        if (c) Push(blast, c, f);
+        if (c) Push(blast, c.Get(), f);
     }
     for (const Ref<Collider>& c : units) {
         if (!c) continue;
         if (auto* part = c->gameObject()->GetComponent<BodyParts>(); part && damageBodyPart)
             damageBodyPart(part, blast.damage);
-        if (c) Push(blast, c, falloffOf(c));
+        if (c) Push(blast, c.Get(), falloffOf(c.Get()));
     }
 }
 
