@@ -1,8 +1,27 @@
 #include "core/game_hooks.h"
 
+#include <utility>
+
+namespace {
+std::vector<Notice>& Pending() {
+    static std::vector<Notice> pending;
+    return pending;
+}
+}  // namespace
+
 GameHooks& GameHooks::Get() {
     static GameHooks hooks;
     return hooks;
 }
 
-void GameHooks::Reset() { Get() = GameHooks{}; }
+void GameHooks::Reset() {
+    Get() = GameHooks{};
+    Pending().clear();
+}
+
+void GameHooks::Tell(Notice notice) {
+    if (auto& show = Get().showNotice) show(notice);
+    else Pending().push_back(std::move(notice));
+}
+
+std::vector<Notice> GameHooks::TakePending() { return std::exchange(Pending(), {}); }
