@@ -42,7 +42,8 @@ OverlaySystem& S() {
 void OverlaySystem::Draw() {
     if (!shown) return;
     FrameProfile::Scope timed(FramePart::Interface);
-    if (Time::frameCount - refreshedAt >= kRefreshFrames) {
+    // (A reset loop counts frames from 0 again.)
+    if (Time::frameCount - refreshedAt >= kRefreshFrames || Time::frameCount < refreshedAt) {
         lines = FrameOverlay::Lines();
         refreshedAt = Time::frameCount;
     }
