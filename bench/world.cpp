@@ -163,7 +163,7 @@ void BM_IdleBattleFrameFullMap(benchmark::State& state) {
     SceneFiles::Install();
     World::Get().LoadScene("MapTest");
     for (int i = 0; i < 120; i++) Engine::Get().Frame(kFrame);  // laid out, spawned, settled
-    MapGenerateManager* map = MapGenerateManager::Instance;
+    MapGenerateManager* map = MapGenerateManager::Instance.Get();
     for (auto _ : state) Engine::Get().Frame(kFrame);
     state.counters["blocks"] = double(map ? map->DataSpawnsBlock.size() : 0);
     state.SetLabel("the map test scene: 60 x 26 map, rooms, houses; update + physics, no drawing");

@@ -29,12 +29,9 @@ std::optional<std::string>& StartupErrorSlot() {
 const std::optional<std::string>& GameManager::StartupError() { return StartupErrorSlot(); }
 
 void GameManager::Awake() {
-    if (!Instance) {
-        Instance = this;
-        DontDestroyOnLoad(gameObject());
-    } else {
-        Destroy(gameObject());
-    }
+    // A duplicate goes before it reads anything: the first controller already holds the tables.
+    if (!Instance.Claim(this)) return;
+    DontDestroyOnLoad(gameObject());
     try {
         ConfigManager::Instance().ReadAllConfigs();
         StartupErrorSlot().reset();
@@ -49,20 +46,19 @@ void GameManager::Awake() {
 void GameManager::OnEnable() {
     // Once, as the controller is created (routines run only once it is enabled). The store answers
     // on the phone; the desktop and headless stand-in answers as configured.
-    if (updateCheckStarted_ || Instance != this) return;
+    if (updateCheckStarted_) return;
     updateCheckStarted_ = true;
     Routines::Start(this, CheckForUpdate());
 }
 
 void GameManager::Start() {
-    if (Instance != this) return;
     LoadGame();
     PrepareMods();
     ReSetUnlock();
 }
 
 void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 void GameManager::PrepareMods() {

@@ -67,7 +67,7 @@ Unit* Nearest(const BattleManager& bm, Vector2 center, float& dis, bool igonesDe
 }  // namespace
 
 void BattleManager::Awake() {
-    Instance = this;
+    Instance.Take(this);
     // The map, its materials and the units reach the registry through their hook tables.
     WorldHooks& world = WorldHooks::Get();
     world.AddBlockModuleOnDes = [this](BlockModule* b) { AddBlockModuleOnDes(b); };
@@ -90,7 +90,7 @@ void BattleManager::Awake() {
 
 void BattleManager::OnDestroy() {
     if (Instance != this) return;
-    Instance = nullptr;
+    Instance.Release(this);
     WorldHooks::Reset();
     UnitHooks::Reset();
 }

@@ -9,7 +9,7 @@
 #include "ui/popup_age.h"
 
 void PopupLoading::Awake() {
-    Instance = this;
+    Instance.Take(this);
     Time::targetFrameRate = 60;
     _timeLoad = 0;
     DontDestroyOnLoad(gameObject());
@@ -20,7 +20,7 @@ void PopupLoading::Start() { loading_ = Routines::Start(this, LoadSceneLoading()
 
 void PopupLoading::OnDestroy() {
     PoolManager::OnPoolLoadDone.RemoveListener(poolListener_);
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 void PopupLoading::OnPoolsWarm(bool finished) {
