@@ -22,7 +22,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 void Fresh() {
     Engine::Get().Reset();
     Engine::Get().SetDeterministic(true, kFrame, 9);
-    Physics::ResetSettings();
     Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
     ProjectSettings::Load();
     Physics::LoadCollisionMatrix(ProjectSettings::Current().raw);

@@ -7,6 +7,7 @@
 #include "core/game_hooks.h"
 #include "core/record_json.h"
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 #include "platform/scene/reflect.h"
 #include "platform/services/services.h"
 #include "platform/storage/settings.h"
@@ -24,6 +25,7 @@ std::optional<std::string>& StartupErrorSlot() {
     static std::optional<std::string> error;
     return error;
 }
+[[maybe_unused]] const bool kResetJoined = Resets::Join("start-up error", [] { StartupErrorSlot().reset(); });
 }  // namespace
 
 const std::optional<std::string>& GameManager::StartupError() { return StartupErrorSlot(); }

@@ -1,6 +1,7 @@
 #include "pools/pool_manager.h"
 
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 #include "platform/time/time.h"
 
 // Only the first manager keeps pools; a later one is removed with its object (and never warms up).
@@ -112,3 +113,7 @@ Routine PoolManager::LoadPoolItem() { co_await WarmUp(&DataPrefabsItem, TypeReso
 
 REFLECT_STRUCT(DictionaryOfStringAndInt, FIELD(key), FIELD(value))
 REFLECT(PoolManager, Component, FIELD(DataPrefabsLoading), FIELD(DataPrefabsItem), FIELD(DataPrefabsVFS))
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("warm-up listeners", [] { PoolManager::OnPoolLoadDone.RemoveAllListeners(); });
+}  // namespace

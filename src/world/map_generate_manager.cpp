@@ -5,6 +5,7 @@
 #include "pools/game_object_extension.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/resets.h"
 #include "platform/runtime/state_dump.h"
 #include "platform/scene/reflect.h"
 #include "world/block_module.h"
@@ -270,3 +271,7 @@ Json MapGenerateManager::DumpState() const {
 
 REFLECT(MapGenerateManager, Component, FIELD(Zones), FIELD(materialPrefabs), FIELD(SizeHorizontal), FIELD(PivotSpawn),
         FIELD(DataVaults), FIELD(DataAboveEnvironment), FIELD(bomberPlanePosStart), METHOD(ResetMap));
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("map reset listeners", [] { MapGenerateManager::EndResetMap.RemoveAllListeners(); });
+}  // namespace

@@ -1,6 +1,7 @@
 // World settings, the layer collision matrix and ignored pairs.
 #include <algorithm>
 
+#include "platform/base/resets.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -83,3 +84,7 @@ void Simulate(float dt) { PhysicsWorld::Get().Step(dt); }
 void ResetSettings() { PhysicsWorld::Get().ResetSettings(); }
 
 }  // namespace Physics
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("physics settings", [] { Physics::ResetSettings(); });
+}  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/assets/resources.h"
+#include "platform/base/resets.h"
 #include "platform/base/text.h"
 #include "platform/base/xml.h"
 
@@ -238,3 +239,7 @@ Json Codec<SpritePtr>::Dump(const SpritePtr& s) {
     return "sprite:" + s->name;
 }
 }  // namespace reflect
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("sprite cache", [] { Sprites::ClearCache(); });
+}  // namespace

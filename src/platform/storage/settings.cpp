@@ -9,6 +9,7 @@
 
 #include "platform/base/datetime.h"
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -260,3 +261,7 @@ std::vector<std::pair<std::string, std::string>> StoredSettings::All() {
 }
 
 std::string StoredSettings::Path() { return Current().path; }
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("stored settings", [] { StoredSettings::Close(); }, Resets::Scope::Device);
+}  // namespace
