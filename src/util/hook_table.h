@@ -13,7 +13,7 @@ struct HookTable {
     static T& Get() {
         static T hooks;
         // A table joins the reset list the first time it is used.
-        [[maybe_unused]] static const bool joined = Resets::Join("hook table", [] { Reset(); });
+        [[maybe_unused]] static const bool joined = Resets::Join("hook table", [] { T::Reset(); });
         return hooks;
     }
     // Forgets every hook (tests and scene clears start from here).

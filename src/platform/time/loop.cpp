@@ -4,6 +4,7 @@
 
 #include "platform/base/random.h"
 #include "platform/base/resets.h"
+#include "platform/time/frame_profile.h"
 #include "platform/scene/world.h"
 #include "platform/time/routine.h"
 #include "platform/time/time.h"
@@ -36,11 +37,13 @@ void Engine::Clear(bool device) {
     Routines::StopAll();
     Tweens::KillAll(false);
     Time::Reset();
+    FrameProfile::Get().Reset();
     fixedAccumulator_ = 0;
     Resets::RunAll(device);
 }
 
 void Engine::Frame(float realDelta) {
+    FrameProfile::Get().BeginFrame();
     World& w = World::Get();
     float dt = deterministic_ ? frameStep_ : std::clamp(realDelta, 0.0f, maxDeltaTime);
     Time::unscaledDeltaTime = dt;
@@ -82,4 +85,5 @@ void Engine::Frame(float realDelta) {
     for (size_t i = 0; i < systems_.size(); i++) systems_[i]->OnFrameEnd();
     for (size_t i = 0; i < systems_.size(); i++) systems_[i]->OnRender();
     Time::frameCount++;
+    FrameProfile::Get().EndFrame();
 }
