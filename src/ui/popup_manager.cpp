@@ -5,29 +5,15 @@
 #include "platform/assets/resources.h"
 #include "platform/input/input.h"
 #include "platform/widgets/rect_transform.h"
-#include "ui/loaded_component.h"
 #include "ui/popup_base.h"
 
-PopupManager* PopupManager::Instance() {
-    if (instance) return instance.Get();
-    if (PopupManager* found = FindLoadedComponent<PopupManager>()) {
-        instance.Reset(found);
-        return found;
-    }
-    return SceneObject::Create("PopupManager")->AddComponent<PopupManager>();
-}
+void PopupManager::Awake() { instance.Claim(this); }
 
-void PopupManager::Awake() {
-    if (!instance) instance.Reset(this);
-}
-
-void PopupManager::OnDestroy() {
-    if (instance == this) instance.Reset();
-}
+void PopupManager::OnDestroy() { instance.Release(this); }
 
 void PopupManager::Update() {
     // The device's back action.
-    if (instance == this && Input::GetKeyDown("Escape")) OnBackBtnClick();
+    if (Input::GetKeyDown("Escape")) OnBackBtnClick();
 }
 
 std::shared_ptr<Template> PopupManager::GetPopupPref(const std::string& popupName) {

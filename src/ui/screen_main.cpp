@@ -11,7 +11,7 @@ void ScreenMain::OpenPause() { PopupPause::Create(); }
 void ScreenMain::OpenSetting() { PopupSetting::Create(1); }
 
 void ScreenMain::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 REFLECT(ScreenMain, ScreenBase, METHOD(OpenPause), METHOD(OpenSetting))

@@ -5,7 +5,7 @@
 
 class ScreenMain : public ScreenBase {
 public:
-    static inline ScreenMain* Instance = nullptr;
+    static inline LastInstance<ScreenMain> Instance;
 
     static constexpr int BattleFrameRate = 120;
 
@@ -15,6 +15,6 @@ public:
     void OpenSetting();
 
 protected:
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.Take(this); }
     void OnDestroy() override;
 };
