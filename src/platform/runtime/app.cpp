@@ -83,7 +83,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         std::error_code fileEc;
         std::ifstream in;
         if (fs::is_regular_file(o.script, fileEc)) in.open(o.script, std::ios::binary);
-        if (!in) {
+        if (!in.is_open()) {
             Log::Error("--script: no readable script file at " + o.script);
             return 2;
         }
