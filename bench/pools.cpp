@@ -2,8 +2,8 @@
 // of the same template.
 #include <benchmark/benchmark.h>
 
-#include "battle/game_object_extension.h"
-#include "battle/pool_manager.h"
+#include "pools/game_object_extension.h"
+#include "pools/pool_manager.h"
 #include "twelve_objects.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // colliders, and an idle battle frame (update and physics, no drawing) over the full map scene.
 #include <benchmark/benchmark.h>
 
-#include "battle/battle_manager.h"
-#include "battle/pool.h"
-#include "battle/pool_manager.h"
+#include "registry/battle_manager.h"
+#include "pools/pool.h"
+#include "pools/pool_manager.h"
 #include "platform/assets/project_settings.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"

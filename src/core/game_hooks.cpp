@@ -9,13 +9,8 @@ std::vector<Notice>& Pending() {
 }
 }  // namespace
 
-GameHooks& GameHooks::Get() {
-    static GameHooks hooks;
-    return hooks;
-}
-
 void GameHooks::Reset() {
-    Get() = GameHooks{};
+    HookTable::Reset();
     Pending().clear();
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/game_enums.h"
 #include "core/texture_save.h"
+#include "util/hook_table.h"
 
 // Something the player must read: a recovered record, a restored backup, saves that fail, a
 // configuration table that keeps the game from starting. A fatal notice stays on screen and the
@@ -16,7 +17,7 @@ struct Notice {
     bool fatal = false;
 };
 
-struct GameHooks {
+struct GameHooks : HookTable<GameHooks> {
     // The interface's flag that a newer version of the app is available.
     std::function<void(bool)> setUpdateAvailable;
     // Opens the popup that offers the update.
@@ -31,11 +32,10 @@ struct GameHooks {
     // Shows a notice; set by the interface, which then shows the ones told before it was there.
     std::function<void(const Notice&)> showNotice;
 
-    static GameHooks& Get();
     // Shows the notice through showNotice, or keeps it until the interface takes it.
     static void Tell(Notice notice);
     // The notices told while no interface was there, oldest first; they are forgotten here.
     static std::vector<Notice> TakePending();
-    // Forgets every hook (tests start from here).
+    // Forgets every hook and every pending notice (tests start from here).
     static void Reset();
 };

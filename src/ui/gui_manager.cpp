@@ -124,7 +124,7 @@ std::shared_ptr<Texture> GUIManager::DecodePicture(const std::string& key, const
         return nullptr;
     }
     modPicturePixels_ += int64_t(image->width) * image->height;
-    return Texture::FromImage(std::move(*image));
+    return GUIExtensions::PictureTexture(std::move(*image));
 }
 
 std::shared_ptr<Texture> GUIManager::GetOrCreateTexture2D(const std::string& key, const TextureSave& texture) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/resource_collections.h"
+#include "pools/resource_collections.h"
 #include "core/game_enums.h"
 #include "core/game_hooks.h"
 #include "core/texture_save.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "battle/pool_manager.h"
+#include "pools/pool_manager.h"
 #include "core/game_manager.h"
 #include "platform/base/log.h"
 #include "platform/time/time.h"

@@ -1,6 +1,6 @@
 #include "ui/popup_message.h"
 
-#include "battle/game_object_extension.h"
+#include "pools/game_object_extension.h"
 #include "platform/widgets/text.h"
 #include "ui/popup_create.h"
 

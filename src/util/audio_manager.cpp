@@ -1,6 +1,6 @@
 #include "util/audio_manager.h"
 
-#include "core/key_save.h"
+#include "util/key_save.h"
 #include "platform/storage/settings.h"
 
 void AudioManager::Awake() {

@@ -1,6 +1,6 @@
 #include "util/vibration.h"
 
-#include "core/key_save.h"
+#include "util/key_save.h"
 #include "platform/storage/settings.h"
 
 void Vibration::Vibrate(HapticType type) {

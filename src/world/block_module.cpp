@@ -1,12 +1,12 @@
 #include "world/block_module.h"
 
-#include "battle/battle_manager.h"
-#include "battle/game_object_extension.h"
+#include "pools/game_object_extension.h"
 #include "platform/physics/collider.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/reflect.h"
 #include "platform/time/tween.h"
 #include "world/material_custom.h"
+#include "world/world_hooks.h"
 
 bool BlockModule::stateBody() const { return body && body->CurrentHp <= 0; }
 
@@ -43,7 +43,7 @@ void BlockModule::OnBlockDestroy() {
     }
     if (Visual) Visual->gameObject()->SetActive(false);
     if (Col) Col->SetEnabled(false);
-    if (BattleManager::Instance) BattleManager::Instance->AddBlockModuleOnDes(this);
+    CallHook(WorldHooks::Get().AddBlockModuleOnDes, this);
 }
 
 void BlockModule::TakeDmg(float Dmg, float Through) {

@@ -1,6 +1,6 @@
 #include "world/destroy_cty_material.h"
 
-#include "battle/game_object_extension.h"
+#include "pools/game_object_extension.h"
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joints.h"

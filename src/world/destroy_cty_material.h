@@ -3,7 +3,7 @@
 // when its hit points run out it hides, drops its chunks and, if it was frozen, wakes its house.
 #include <vector>
 
-#include "items/base_item_controller.h"
+#include "pools/base_item_controller.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/event_list.h"
 

@@ -2,8 +2,7 @@
 
 #include <unordered_map>
 
-#include "battle/battle_manager.h"
-#include "battle/game_object_extension.h"
+#include "pools/game_object_extension.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/runtime/state_dump.h"
@@ -12,6 +11,7 @@
 #include "world/destroy_cty_material.h"
 #include "world/home_controller.h"
 #include "world/material_custom.h"
+#include "world/world_hooks.h"
 
 std::string MapGenerateManager::PosToKey(int X, int Y) { return std::to_string(X) + "|" + std::to_string(Y); }
 
@@ -268,15 +268,7 @@ Json MapGenerateManager::DumpState() const {
               {"vaults", objects(SpawnsVaults)},
               {"houses", objects(SpawnsAboveEnvironment)},
               {"resetsFinished", resetsFinished_}};
-    if (const BattleManager* bm = BattleManager::Instance) {
-        size_t materials = 0, tnt = 0, rebuild = 0;
-        for (const auto& m : bm->materialCustoms) materials += bool(m);
-        for (const auto& t : bm->TNTSpawns) tnt += bool(t);
-        for (const auto& b : bm->BlockOnDes) rebuild += bool(b);
-        j["materialsRegistered"] = materials;
-        j["tntRegistered"] = tnt;
-        j["blocksToRebuild"] = rebuild;
-    }
+    CallHook(WorldHooks::Get().DescribeRegistry, j);
     return j;
 }
 

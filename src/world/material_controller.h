@@ -1,7 +1,7 @@
 #pragma once
 // A material object of the battle scene: inert data, found by the registry through its scene
 // object's identity. Nothing it is told (damage, effects, pool calls) changes it.
-#include "battle/pool_object.h"
+#include "pools/pool_object.h"
 #include "core/game_enums.h"
 #include "platform/scene/object.h"
 

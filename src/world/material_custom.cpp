@@ -1,7 +1,7 @@
 #include "world/material_custom.h"
+#include "world/world_hooks.h"
 
-#include "battle/battle_manager.h"
-#include "battle/game_object_extension.h"
+#include "pools/game_object_extension.h"
 #include "platform/base/random.h"
 #include "platform/scene/reflect.h"
 
@@ -16,7 +16,7 @@ void MaterialCustom::Reset() {
 void MaterialCustom::Init() {
     Reset();
     IDMaterial = gameObject()->GetInstanceID();
-    if (BattleManager::Instance) BattleManager::Instance->AddMaterialCustoms(this);
+    CallHook(WorldHooks::Get().AddMaterialCustoms, this);
 }
 
 void MaterialCustom::Onspawn() { Reset(); }
@@ -27,7 +27,7 @@ void MaterialCustom::ReBuidMap() {
 }
 
 void MaterialCustom::ClearDataWithResetMap() {
-    if (BattleManager::Instance) BattleManager::Instance->RemoveMaterialCustoms(this);
+    CallHook(WorldHooks::Get().RemoveMaterialCustoms, this);
 }
 
 void MaterialCustom::TakeDmg(float dmg, float) {

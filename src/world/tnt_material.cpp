@@ -1,7 +1,6 @@
 #include "world/tnt_material.h"
 
-#include "battle/battle_manager.h"
-#include "battle/game_object_extension.h"
+#include "pools/game_object_extension.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
@@ -9,10 +8,11 @@
 #include "util/audio_manager.h"
 #include "world/blast.h"
 #include "world/material_custom.h"
+#include "world/world_hooks.h"
 
 void TNTMaterial::OnEnable() {
     DestroyCtyMaterial::OnEnable();
-    if (AddFromListTNT && BattleManager::Instance) BattleManager::Instance->AddTNTSpawn(this);
+    if (AddFromListTNT) CallHook(WorldHooks::Get().AddTNTSpawn, this);
 }
 
 void TNTMaterial::OnInit(const std::vector<Vector3>&) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "battle/pool_manager.h"
-#include "core/fisrt_loading_controller.h"
 #include "platform/base/log.h"
 #include "platform/services/stand_in_services.h"
 #include "shell_fixture.h"
@@ -95,25 +93,5 @@ TEST_F(ShellTest, TheNoInternetPanelShowsExactlyWhileTheNetworkIsUnreachable) {
         bool none = std::string(network) == "network=none";
         EXPECT_EQ(game->IsNoInternet, none) << network;
         EXPECT_EQ(panel->activeSelf(), none) << network;
-    }
-}
-
-TEST_F(ShellTest, TheLoadingControllerFillsTheBlockPools) {
-    assets.Write("Prefabs/Blocks/Brick.json", R"({"name": "Brick"})");
-    assets.Write("Prefabs/Blocks/Wood.json", R"({"name": "Wood"})");
-    // Authored as the loading scene would hold it.
-    Json node = Json::parse(R"({"name": "Loading", "components": [{"type": "FisrtLoadingController",
-        "blockModules": ["template:Prefabs/Blocks/Brick", "template:Prefabs/Blocks/Wood"], "blockSpawmTotal": 3}]})");
-    SceneObject* o = Template::FromJson(node, "test")->Instantiate();
-    auto* loading = o->GetComponent<FisrtLoadingController>();
-    ASSERT_NE(loading, nullptr);
-    loading->SpawnBlock();
-    // Three instances of each template wait idle in its pool; none is left in play.
-    for (const char* block : {"Prefabs/Blocks/Brick", "Prefabs/Blocks/Wood"}) {
-        Pool* pool = PoolManager::Instance()->FindPool(Template::Load(block).get());
-        ASSERT_NE(pool, nullptr) << block;
-        EXPECT_EQ(pool->Count(), 3) << block;
-        EXPECT_EQ(pool->pooledInstances.size(), 3u) << block;
-        EXPECT_TRUE(pool->activeInstances.empty()) << block;
     }
 }

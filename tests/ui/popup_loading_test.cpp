@@ -2,7 +2,7 @@
 #include <optional>
 #include <regex>
 
-#include "battle/pool_manager.h"
+#include "pools/pool_manager.h"
 #include "platform/widgets/text.h"
 #include "support/temp_assets.h"
 #include "ui/popup_loading.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/key_save.h"
+#include "util/key_save.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/audio/audio.h"

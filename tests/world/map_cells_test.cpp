@@ -1,7 +1,7 @@
 // The cell registry: finding blocks, damaging them, the grid-wide blast, destruction, rebuild.
 #include <cmath>
 
-#include "battle/pool.h"
+#include "pools/pool.h"
 #include "platform/physics/collider.h"
 #include "platform/render/sprite_renderer.h"
 #include "world_fixture.h"

@@ -1,5 +1,5 @@
 // Spawning a laid-out map frame by frame: blocks, then rooms, then houses, all under the map.
-#include "battle/pool.h"
+#include "pools/pool.h"
 #include "platform/physics/collider.h"
 #include "world_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "battle/battle_manager.h"
-#include "battle/pool_manager.h"
+#include "registry/battle_manager.h"
+#include "pools/pool_manager.h"
 #include "platform/assets/project_settings.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/layers.h"

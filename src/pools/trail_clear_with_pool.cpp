@@ -1,0 +1,13 @@
+#include "pools/trail_clear_with_pool.h"
+
+#include "platform/render/trail_renderer.h"
+
+void TrailClearWithPool::OnCreated() {
+    if (!trail) trail.Reset(GetComponent<TrailRenderer>());
+}
+
+void TrailClearWithPool::OnDespawn() {
+    if (trail) trail->Clear();
+}
+
+REFLECT(TrailClearWithPool, Component, FIELD(trail))

@@ -1,0 +1,16 @@
+#pragma once
+// Clears its instance's trail when the instance is taken back, so a reused projectile does not
+// draw a line from where it was last.
+#include "pools/pool_object.h"
+#include "platform/scene/object.h"
+
+class TrailRenderer;
+
+class TrailClearWithPool : public Component, public IPoolObject {
+public:
+    Ref<TrailRenderer> trail;  // authored, or the trail of its own object
+
+    void OnSpawn() override {}
+    void OnDespawn() override;
+    void OnCreated() override;
+};

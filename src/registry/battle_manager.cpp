@@ -1,0 +1,315 @@
+#include "registry/battle_manager.h"
+
+#include <algorithm>
+
+#include "pools/game_object_extension.h"
+#include "units/listening_event.h"
+#include "core/game_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/runtime/state_dump.h"
+#include "platform/render/camera.h"
+#include "platform/scene/world.h"
+#include "units/activity_unit.h"
+#include "units/body_parts.h"
+#include "units/unit.h"
+#include "units/unit_hooks.h"
+#include "world/block_module.h"
+#include "world/material_controller.h"
+#include "world/material_custom.h"
+#include "world/tnt_material.h"
+#include "world/world_hooks.h"
+
+namespace {
+template <typename T> bool Listed(const std::vector<Ref<T>>& list, const T* item) {
+    return std::any_of(list.begin(), list.end(), [item](const Ref<T>& r) { return r.Get() == item; });
+}
+
+template <typename T> void DropAbsent(std::vector<Ref<T>>& list) {
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Gone, or going at the end of this frame with itself or a parent.
+bool Leaving(const Component* c) {
+    if (!c) return true;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject()->IsDestroyQueued()) return true;
+    return false;
+}
+
+Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
+
+// The nearest-unit rule shared by every search: candidates in spawn order (living ones only when
+// igonesDeath, without unitIgones), kept by `keep`; a candidate at a distance less than or equal
+// to the best so far is taken, so among equals the last one wins. The answer is the first unit
+// with the taken candidate's id, none for an empty id.
+template <typename Keep>
+Unit* Nearest(const BattleManager& bm, Vector2 center, float& dis, bool igonesDeath,
+              const std::vector<Unit*>& unitIgones, Keep keep) {
+    dis = BattleManager::NoDistance;
+    const Unit* taken = nullptr;
+    for (const Ref<Unit>& r : bm.units) {
+        const Unit* u = r.Get();
+        if (!u || (igonesDeath && u->isDeath)) continue;
+        if (std::find(unitIgones.begin(), unitIgones.end(), u) != unitIgones.end()) continue;
+        if (!keep(*u)) continue;
+        float d = Vector2::Distance(center, u->PosMain());
+        if (d <= dis) {
+            dis = d;
+            taken = u;
+        }
+    }
+    if (!taken || taken->id.empty()) return nullptr;
+    return bm.GetUnitWithID(taken->id);
+}
+}  // namespace
+
+void BattleManager::Awake() {
+    Instance = this;
+    // The map, its materials and the units reach the registry through their hook tables.
+    WorldHooks& world = WorldHooks::Get();
+    world.AddBlockModuleOnDes = [this](BlockModule* b) { AddBlockModuleOnDes(b); };
+    world.AddMaterialCustoms = [this](MaterialCustom* m) { AddMaterialCustoms(m); };
+    world.RemoveMaterialCustoms = [this](MaterialCustom* m) { RemoveMaterialCustoms(m); };
+    world.AddTNTSpawn = [this](TNTMaterial* t) { AddTNTSpawn(t); };
+    world.DescribeRegistry = [this](Json& j) {
+        size_t materials = 0, tnt = 0, rebuild = 0;
+        for (const auto& m : materialCustoms) materials += bool(m);
+        for (const auto& t : TNTSpawns) tnt += bool(t);
+        for (const auto& b : BlockOnDes) rebuild += bool(b);
+        j["materialsRegistered"] = materials;
+        j["tntRegistered"] = tnt;
+        j["blocksToRebuild"] = rebuild;
+    };
+    UnitHooks& units = UnitHooks::Get();
+    units.RegisterListeningEvent = [this](ListeningEvent* e) { RegisterListeningEvent(e); };
+    units.GetItem = [this](const std::string& id, bool isGameObj, bool isUsed) { return GetItem(id, isGameObj, isUsed); };
+    units.SearchBodyParts = [this](const std::string& id, bool igonesDeath) { return SearchBodyParts(id, igonesDeath); };
+    StateDump::AddSection("units", [this] {
+        Json list = Json::array();
+        for (const Unit* u : PresentUnits()) list.push_back(u->Describe());
+        return list;
+    });
+}
+
+void BattleManager::OnDestroy() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    StateDump::RemoveSection("units");
+    WorldHooks::Reset();
+    UnitHooks::Reset();
+}
+
+std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {
+    const ResourceCollections* c = ResourceCollections::Current();
+    return c ? c->GetResourceObj(codeName, TypeResourceObj::ITEM) : nullptr;
+}
+
+// ---- spawning ----
+
+std::optional<DataPool<Unit>> BattleManager::SpamUnit(const std::string& codeName, Vector3 pos) {
+    DataPool<Unit> d = GameObjectExtension::Manager().SpawnSpecial<Unit>(ItemTemplate(codeName), pos, nullptr);
+    if (!d.MainScript) return std::nullopt;
+    units.emplace_back(d.MainScript.Get());
+    AddCacheSpawn(d.Go.Get());
+    CurLimitUnit++;
+    return d;
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::string& codeName, Vector3 posSpawn) {
+    DataPool<BaseItemController> d = GameObjectExtension::Manager().SpawnSpecial<BaseItemController>(
+        ItemTemplate(codeName), {posSpawn.x, posSpawn.y, 0}, nullptr);
+    if (!d.MainScript) return std::nullopt;
+    AddCacheSpawn(d.Go.Get());
+    return d;
+}
+
+void BattleManager::AddCacheSpawn(SceneObject* go) {
+    DropAbsent(CacheSpawns);
+    CacheSpawns.emplace_back(go);
+}
+
+// ---- registration ----
+
+void BattleManager::AddObjectSpawn(SceneObject* obj) {
+    if (!Listed(ObjectSpawns, obj)) ObjectSpawns.emplace_back(obj);
+}
+
+void BattleManager::AddTNTSpawn(TNTMaterial* tnt) {
+    if (!Listed(TNTSpawns, tnt)) TNTSpawns.emplace_back(tnt);
+}
+
+void BattleManager::AddBlockModuleOnDes(BlockModule* block) {
+    if (!Listed(BlockOnDes, block)) BlockOnDes.emplace_back(block);
+}
+
+void BattleManager::AddMaterialCustoms(MaterialCustom* materialCustom) {
+    // Every block of the map registers: membership by instance id keeps this constant-time.
+    if (!materialCustom || !materialIds_.insert(materialCustom->GetInstanceID()).second) return;
+    materialCustoms.emplace_back(materialCustom);
+}
+
+void BattleManager::RemoveMaterialCustoms(MaterialCustom* materialCustom) {
+    if (!materialCustom || !materialIds_.erase(materialCustom->GetInstanceID())) return;
+    std::erase_if(materialCustoms, [materialCustom](const Ref<MaterialCustom>& r) { return r.Get() == materialCustom; });
+}
+
+void BattleManager::AddUnlockAdsItems(const std::string& codename, const Ref<UnlockAdsItem>& unlockAdsItem) {
+    UnlockAdsItems[codename].push_back(unlockAdsItem);
+}
+
+void BattleManager::RegisterListeningEvent(ListeningEvent* e) {
+    listeningEvents[e->gameObject()->GetInstanceID()].Reset(e);
+}
+
+// ---- searches ----
+
+Unit* BattleManager::GetUnitWithID(const std::string& id) const {
+    for (const Ref<Unit>& u : units)
+        if (u && u->id == id) return u.Get();
+    return nullptr;
+}
+
+Unit* BattleManager::GetNearestEnemy(const Transform* center, float& dis, bool igonesDeath) const {
+    return Nearest(*this, Flat(center->position()), dis, igonesDeath, {}, [](const Unit&) { return true; });
+}
+
+Unit* BattleManager::GetNearestEnemy(const Unit* center, float& dis, const std::vector<std::string>& codenameIgones,
+                                     bool igonesDeath, const std::vector<Unit*>& UnitIgones) const {
+    return Nearest(*this, center->PosMain(), dis, igonesDeath, UnitIgones, [&](const Unit& u) {
+        if (center->teamID != 0 && u.teamID == center->teamID) return false;
+        return u.id != center->id && !Contains(codenameIgones, u.codeName);
+    });
+}
+
+Unit* BattleManager::GetNearestEnemy(Vector3 center, float& dis, const std::vector<std::string>& codenameIgones,
+                                     bool igonesDeath, const std::vector<Unit*>& UnitIgones) const {
+    return Nearest(*this, Flat(center), dis, igonesDeath, UnitIgones,
+                   [&](const Unit& u) { return !Contains(codenameIgones, u.codeName); });
+}
+
+Unit* BattleManager::GetNearestEnemyWithList(Vector3 center, float& dis, const std::vector<Collider*>& collIgones,
+                                             bool igonesDeath) const {
+    return Nearest(*this, Flat(center), dis, igonesDeath, {}, [&](const Unit& u) {
+        return std::none_of(u.bodyParts.begin(), u.bodyParts.end(), [&](const Ref<BodyParts>& bp) {
+            return bp && bp->polygonCollider &&
+                   std::find(collIgones.begin(), collIgones.end(), bp->polygonCollider.Get()) != collIgones.end();
+        });
+    });
+}
+
+BodyParts* BattleManager::SearchBodyParts(const std::string& id, bool igonesDeath) const {
+    for (const Ref<Unit>& u : units) {
+        if (!u || (igonesDeath && u->isDeath)) continue;
+        if (BodyParts* bp = u->GetBodyParts(id)) return bp;
+    }
+    return nullptr;
+}
+
+std::vector<Unit*> BattleManager::PresentUnits() const {
+    std::vector<Unit*> out;
+    for (const Ref<Unit>& u : units)
+        if (u) out.push_back(u.Get());
+    return out;
+}
+
+MaterialCustom* BattleManager::GetMaterialCustoms(int ID) const {
+    for (const Ref<MaterialCustom>& m : materialCustoms)
+        if (m && m->IDMaterial == ID) return m.Get();
+    return nullptr;
+}
+
+MaterialController* BattleManager::GetMaterials(int ID) const {
+    for (const Ref<MaterialController>& m : materials)
+        if (m && m->gameObject()->GetInstanceID() == ID) return m.Get();
+    return nullptr;
+}
+
+BaseItemController* BattleManager::GetItem(const std::string&, bool, bool) const { return nullptr; }
+
+// ---- commands ----
+
+void BattleManager::ClearCacheObj() {
+    for (Transform* child : transform()->children()) CacheSpawns.emplace_back(child->gameObject());
+    for (Component* c : World::Get().activeComponents())
+        if (auto* item = dynamic_cast<BaseItemController*>(c)) CacheSpawns.emplace_back(item->gameObject());
+    // Tween completions may spawn or destroy: walk a copy and look again before each destroy.
+    const std::vector<Ref<SceneObject>> spawned = CacheSpawns;
+    for (const Ref<SceneObject>& obj : spawned) {
+        if (!obj) continue;
+        if (GameManager::Instance) GameManager::Instance->ClearTweenObj(obj.Get());
+        if (obj) Destroy(obj.Get());
+    }
+    units.clear();
+    CacheSpawns.clear();
+    CurLimitUnit = 0;
+    ClosePanels.Invoke(true);
+}
+
+void BattleManager::ClearLatestCache() {
+    if (CacheSpawns.empty() || !CacheSpawns.back()) return;
+    SceneObject* last = CacheSpawns.back().Get();
+    CacheSpawns.pop_back();
+    Destroy(last);
+    std::erase_if(units, [](const Ref<Unit>& u) { return Leaving(u.Get()); });
+    ClosePanels.Invoke(false);
+}
+
+void BattleManager::ResetObjectMap() {
+    for (const Ref<SceneObject>& obj : ObjectSpawns)
+        if (obj) Destroy(obj.Get());
+    ObjectSpawns.clear();
+    BlockOnDes.clear();
+    TNTSpawns.clear();
+}
+
+void BattleManager::UndoObjectSpawn() {
+    if (ObjectSpawns.empty()) return;
+    if (ObjectSpawns.back()) Destroy(ObjectSpawns.back().Get());
+    ObjectSpawns.pop_back();
+}
+
+void BattleManager::ReBuildBlockDes() {
+    const std::vector<Ref<BlockModule>> blocks = BlockOnDes;
+    for (size_t i = 0; i < blocks.size(); i++)
+        if (blocks[i]) blocks[i]->Rebuild(float(i) * 0.001f);
+    BlockOnDes.clear();
+}
+
+void BattleManager::ActiveTNT() {
+    if (!TNTSpawns.empty()) Routines::Start(this, ChainTNT(TNTSpawns));
+}
+
+Routine BattleManager::ChainTNT(std::vector<Ref<TNTMaterial>> pieces) {
+    // Walks its own copy: explosions register and destroy pieces while it runs.
+    for (const Ref<TNTMaterial>& tnt : pieces) {
+        co_await Wait(0.03f);
+        if (tnt) tnt->OnItemDestroy();
+    }
+    co_await Wait(0.2f);
+    // Pieces registered during the chain stay armed for the next detonation.
+    std::erase_if(TNTSpawns, [&](const Ref<TNTMaterial>& r) { return !r || Listed(pieces, r.Get()); });
+}
+
+void BattleManager::StartBattle() {
+    const std::vector<Ref<Unit>> list = units;
+    for (const Ref<Unit>& u : list) {
+        if (!u || !u->activityUnit || u->activityUnit->ReadyFight) continue;
+        u->activityUnit->PickUpObj();
+        u->activityUnit->StartAutoAtk();
+    }
+}
+
+void BattleManager::SetSkyColor(Color color, bool isOn) {
+    if (CamBattle) CamBattle->backgroundColor = color;
+    if (PlaneClound) PlaneClound->SetActive(!isOn);
+    if (PlaneStar) PlaneStar->SetActive(isOn);
+}
+
+REFLECT(BattleManager, Component, FIELD(CamBattle), FIELD(materials), FIELD(LimitUnit), FIELD(PlaneClound),
+        FIELD(PlaneStar), FIELD(ClosePanels), METHOD(ClearCacheObj), METHOD(ClearLatestCache),
+        METHOD(ResetObjectMap), METHOD(UndoObjectSpawn), METHOD(ReBuildBlockDes), METHOD(ActiveTNT),
+        METHOD(StartBattle))

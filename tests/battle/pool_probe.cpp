@@ -1,3 +1,0 @@
-#include "pool_probe.h"
-
-REFLECT(PoolProbe, Component, FIELD(tag))

@@ -1,0 +1,3 @@
+#include "support/pool_probe.h"
+
+REFLECT(PoolProbe, Component, FIELD(tag))
