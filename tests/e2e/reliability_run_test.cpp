@@ -57,6 +57,32 @@ TEST(ReliableRun, TwoFreshSeededRunsOfTheGameWriteTheSameDump) {
     fs::remove_all(d);
 }
 
+TEST(ReliableRun, ARecordedSessionReplaysToTheSameDump) {
+    fs::path d = Fresh("record");
+    // The player confirms the age notice (a tap on its button), drags across the menu and
+    // presses the back key.
+    { std::ofstream(d / "played.txt") << "wait 3\ntap 527 503\nwait 2\ndrag 300 300 700 400 0.4\nkey Escape\nwait 1\n"; }
+    std::string common = "--seed 2 --frames 500 --data-dir ";
+    ASSERT_EQ(Exit(common + (d / "a").string() + " --script " + (d / "played.txt").string() + " --record " +
+                       (d / "recorded.txt").string() + " --dump-state " + (d / "a.json").string(),
+                   d / "log.txt"),
+              0)
+        << ReadAll(d / "log.txt");
+    std::string recorded = ReadAll(d / "recorded.txt");
+    EXPECT_NE(recorded.find("tap 527 503"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("key escape"), std::string::npos) << recorded;
+    ASSERT_EQ(Exit(common + (d / "b").string() + " --script " + (d / "recorded.txt").string() + " --dump-state " +
+                       (d / "b.json").string(),
+                   d / "log.txt"),
+              0)
+        << ReadAll(d / "log.txt");
+    std::string a = ReadAll(d / "a.json");
+    EXPECT_EQ(a, ReadAll(d / "b.json"));
+    // The input mattered: without it the age notice would still be up.
+    EXPECT_EQ(Json::parse(a)["interface"]["popups"], Json::array({"PopupMenu"}));
+    fs::remove_all(d);
+}
+
 TEST(ReliableRun, BadArgumentsStopWithOneRuleForExitCodes) {
     fs::path d = Fresh("args");
     fs::path log = d / "log.txt";
