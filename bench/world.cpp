@@ -8,8 +8,11 @@
 #include "platform/assets/project_settings.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
+#include "platform/base/random.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
 #include "platform/time/loop.h"
 #include "world/block_module.h"
@@ -170,6 +173,39 @@ void BM_IdleBattleFrameFullMap(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_IdleBattleFrameFullMap)->Unit(benchmark::kMillisecond);
+
+// One physics step over the 60 x 30 map (no houses) with props resting side by side along its
+// surface, boxes half a unit to two and a half units wide, each across one to three blocks,
+// kept awake as motor-driven bodies are: the map's blocks as one static body each (arg 0) or as
+// merged chunk bodies (arg 1), measured side by side in one run.
+void BM_PhysicsStepRestingOnMap(benchmark::State& state) {
+    Fresh();
+    Physics::SetMergeStatics(state.range(0) != 0);
+    Managers();
+    MapGenerateManager* map = MakeMap(30);
+    map->DataAboveEnvironment.clear();
+    Layout(map);
+    Random::InitState(5);
+    for (float x = -29.8f; x < 29.0f;) {
+        Vector2 size{Random::Range(0.5f, 2.5f), Random::Range(0.3f, 0.8f)};
+        SceneObject* o = SceneObject::Create("Box");
+        o->transform()->SetPosition({x + size.x * 0.5f, size.y * 0.5f + 0.01f});
+        x += size.x + 0.1f;
+        auto* rb = o->AddComponent<RigidBody>();
+        rb->SetSleepMode(SleepMode::NeverSleep);
+        o->AddComponent<BoxCollider>()->SetSize(size);
+    }
+    for (int i = 0; i < 400; i++) Physics::Simulate(kFrame);  // fallen and settled
+    for (auto _ : state) Physics::Simulate(kFrame);
+    Physics::ContactCounts contacts = Physics::CountContacts();
+    state.counters["touching"] = contacts.touching;
+    state.counters["withMap"] = contacts.withStatic;
+    state.counters["mapBodies"] = state.range(0) ? Physics::MergedPieceCount() : double(map->DataSpawnsBlock.size());
+    state.SetLabel(state.range(0) ? "merged chunks" : "one body per block");
+    Engine::Get().Reset();
+    Physics::SetMergeStatics(true);
+}
+BENCHMARK(BM_PhysicsStepRestingOnMap)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
