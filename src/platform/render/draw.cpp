@@ -254,6 +254,15 @@ void FillRect(Rect screen, Color color) {
 
 void FillPolygon(std::span<const Vector2> points, Color color) { Fan(points, color, true); }
 
+void Copy(SDL_Texture* texture, int x, int y, int width, int height) {
+    SDL_Renderer* r = Renderer::Get().sdl();
+    if (!r || !texture) return;
+    Flush();
+    SDL_Rect dst{x, y, width, height};
+    SDL_RenderCopy(r, texture, nullptr, &dst);
+    B().sent++;
+}
+
 void FillTriangles(std::span<const Vector2> points, Color color) { Fan(points, color, false); }
 
 void Text(const TextTexture& text, Vector2 topLeft, Color tint) {

@@ -16,6 +16,7 @@
 #include "platform/render/texture.h"
 
 class Camera;
+struct SDL_Texture;
 struct TextTexture;
 
 // One corner of a triangle. uv is a fraction of the texture with v = 0 at its top row, as the
@@ -47,6 +48,8 @@ void Quad(const Camera& camera, Texture* texture, Rect uv, const std::array<Vect
 // A picture filling a screen rectangle.
 void Image(Texture* texture, Rect screen, Color color = Color::white(), Rect uv = {0, 0, 1, 1});
 void FillRect(Rect screen, Color color);
+// A texture of the target itself (a render target) copied as it is onto whole pixels.
+void Copy(SDL_Texture* texture, int x, int y, int width, int height);
 // A convex polygon, as a fan from its first point.
 void FillPolygon(std::span<const Vector2> points, Color color);
 // Every three points one triangle.

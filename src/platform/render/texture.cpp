@@ -98,7 +98,10 @@ bool Texture::LoadImage(const uint8_t* data, size_t size, std::string* error) {
     return true;
 }
 
-void Texture::Apply() { applied_ = false; }
+void Texture::Apply() {
+    applied_ = false;
+    appliedCount_++;
+}
 
 std::shared_ptr<Texture> Texture::Scaled(int w, int h, FilterMode filter) const {
     auto out = Create(w, h, format_);
