@@ -99,7 +99,16 @@ void StaticPictures::DrawBand(const Camera& camera, const RenderComponent& r) {
         if (k.world.xMax() < view.x || k.world.x > view.xMax() || k.world.yMax() < view.y || k.world.y > view.yMax())
             continue;
         if (k.dirty || !k.picture) Redraw(camera, k);
-        Draw::Copy(k.picture, k.x + shiftX, k.y + shiftY, k.width, k.height);
+        if (!k.picture) continue;
+        // Runs of bands alike go out as one copy.
+        for (size_t band = 0; band < k.opaqueBands.size();) {
+            size_t end = band + 1;
+            while (end < k.opaqueBands.size() && k.opaqueBands[end] == k.opaqueBands[band]) end++;
+            int top = int(band) * kBandRows, rows = std::min(k.height, int(end) * kBandRows) - top;
+            Draw::Copy(k.picture, {0, float(top), float(k.width), float(rows)},
+                       {float(k.x + shiftX), float(k.y + shiftY + top)}, !k.opaqueBands[band]);
+            band = end;
+        }
     }
 }
 
@@ -110,8 +119,9 @@ void StaticPictures::Redraw(const Camera& camera, Chunk& k) {
     Affine2 grid = view_;
     grid.tx = fracX_, grid.ty = fracY_;
     Vector2 a = grid.Apply({k.world.x, k.world.y}), b = grid.Apply({k.world.xMax(), k.world.yMax()});
-    int x0 = int(std::floor(std::min(a.x, b.x))) - 1, y0 = int(std::floor(std::min(a.y, b.y))) - 1;
-    int width = int(std::ceil(std::max(a.x, b.x))) + 1 - x0, height = int(std::ceil(std::max(a.y, b.y))) + 1 - y0;
+    // Pictures snap their edges to whole pixels, never past these.
+    int x0 = int(std::floor(std::min(a.x, b.x))), y0 = int(std::floor(std::min(a.y, b.y)));
+    int width = int(std::ceil(std::max(a.x, b.x))) - x0, height = int(std::ceil(std::max(a.y, b.y))) - y0;
     if (!k.picture || width != k.width || height != k.height) {
         Release(k);
         k.picture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -132,6 +142,15 @@ void StaticPictures::Redraw(const Camera& camera, Chunk& k) {
     RenderContext cx(camera, grid, {float(width), float(height)});
     for (RenderComponent* r : k.members) r->Draw(cx);
     Draw::Flush();
+    // Where the picture is solid it replaces what lies behind it, which costs far less than blending.
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    k.opaqueBands.assign(size_t((height + kBandRows - 1) / kBandRows), false);
+    if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0)
+        for (size_t band = 0; band < k.opaqueBands.size(); band++) {
+            size_t from = band * kBandRows * size_t(width), to = std::min(pixels.size(), from + kBandRows * size_t(width));
+            k.opaqueBands[band] =
+                std::all_of(pixels.begin() + long(from), pixels.begin() + long(to), [](uint32_t p) { return p >> 24 == 255; });
+        }
     SDL_SetRenderTarget(sdl, screen);
     k.drawnWith = k.members;
     k.dirty = false;

@@ -46,7 +46,9 @@ private:
         SDL_Texture* picture = nullptr;
         int x = 0, y = 0, width = 0, height = 0;  // on the camera's pixel grid, without its whole-pixel shift
         Rect world;                               // the members' world box when drawn
+        std::vector<bool> opaqueBands;            // of kBandRows rows each: copied without blending
     };
+    static constexpr int kBandRows = 16;
     struct Key {
         int layer, order;
         int64_t cx, cy;

@@ -72,6 +72,8 @@ public:
 
     // The uploaded copy on the current target, made or refreshed when needed; null without a target.
     SDL_Texture* Native();
+    // Every pixel fully opaque, as last uploaded: drawn without blending when not faded.
+    bool opaque() const { return opaque_; }
 
 private:
     size_t Index(int x, int y) const;
@@ -83,5 +85,6 @@ private:
     int nativeWidth_ = 0, nativeHeight_ = 0;
     bool applied_ = true;  // false after Apply until the next upload
     uint64_t appliedCount_ = 0;
+    bool opaque_ = false;
     FilterMode nativeFilter_ = FilterMode::Bilinear;
 };
