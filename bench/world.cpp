@@ -237,8 +237,13 @@ const char* PathLabel(bool newPath) { return newPath ? "merged bodies, cached pi
 
 void BM_IdleBattleFrameDrawn1920x1080(benchmark::State& state) {
     LoadDrawnMapScene(state.range(0) != 0);
-    for (auto _ : state) Engine::Get().Frame(kFrame);
+    int redrawn = 0;
+    for (auto _ : state) {
+        Engine::Get().Frame(kFrame);
+        redrawn += RenderSystem::Get().picturesRedrawnLastFrame();
+    }
     state.counters["drawn"] = RenderSystem::Get().drawnLastFrame();
+    state.counters["picturesRedrawn"] = redrawn;
     state.SetLabel(PathLabel(state.range(0) != 0));
     CloseDrawnMapScene();
 }

@@ -34,7 +34,7 @@ void StaticPictures::BeginPass(const Camera& camera, std::span<RenderComponent* 
     float scale = view_.a;
     bool upright = std::fabs(view_.b) < 1e-6f && std::fabs(view_.c) < 1e-6f && scale > 0;
     // Zoomed far in, a chunk's picture would outgrow what is worth keeping.
-    bool usable = upright && (kChunkSize + 4) * scale <= float(kMaxPicturePixels);
+    bool usable = upright;
     float fx = view_.tx - std::floor(view_.tx), fy = view_.ty - std::floor(view_.ty);
     uint64_t generation = Renderer::Get().generation();
     if (generation != generation_) {
@@ -45,6 +45,7 @@ void StaticPictures::BeginPass(const Camera& camera, std::span<RenderComponent* 
     scale_ = scale, fracX_ = fx, fracY_ = fy;
     for (auto& [key, k] : chunks_) {
         k.members.clear();
+        k.slots.clear();
         k.seen = false;
         if (moved) k.dirty = true;
     }
@@ -70,13 +71,16 @@ void StaticPictures::BeginPass(const Camera& camera, std::span<RenderComponent* 
             k.world = {x0, y0, std::max(k.world.xMax(), box.xMax()) - x0, std::max(k.world.yMax(), box.yMax()) - y0};
         }
         k.members.push_back(r);
+        k.slots.push_back(i);
         if (signature != r->cachedSignature_) k.dirty = true;
         r->cachedSignature_ = signature;
         cached[i] = true;
     }
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         Chunk& k = it->second;
-        if (k.members.empty()) {
+        float side = std::max(k.world.width, k.world.height) * scale;
+        if (k.members.empty() || side > float(kMaxPicturePixels)) {
+            for (size_t slot : k.slots) cached[slot] = false;
             Release(k);
             it = chunks_.erase(it);
             continue;

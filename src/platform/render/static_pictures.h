@@ -24,7 +24,8 @@ struct SDL_Texture;
 class StaticPictures {
 public:
     static constexpr float kChunkSize = 16;
-    // Pictures larger than this (a camera zoomed far in) are not kept: their renderers draw directly.
+    // Pictures larger than this either way (a camera zoomed far in, a renderer far larger than a
+    // chunk) are not kept: their renderers draw directly.
     static constexpr int kMaxPicturePixels = 2048;
 
     ~StaticPictures();
@@ -40,6 +41,7 @@ public:
 private:
     struct Chunk {
         std::vector<RenderComponent*> members;   // this pass, in draw order
+        std::vector<size_t> slots;                // where they are in the pass
         std::vector<RenderComponent*> drawnWith;  // as the picture holds them
         bool dirty = true;
         bool seen = false;
