@@ -104,13 +104,18 @@ void StaticPictures::DrawBand(const Camera& camera, const RenderComponent& r) {
             continue;
         if (k.dirty || !k.picture) Redraw(camera, k);
         if (!k.picture) continue;
-        // Runs of bands alike go out as one copy.
-        for (size_t band = 0; band < k.opaqueBands.size();) {
+        // Runs of bands alike go out as one copy of each part: blended left, solid middle, blended right.
+        for (size_t band = 0; band < k.solid.size();) {
             size_t end = band + 1;
-            while (end < k.opaqueBands.size() && k.opaqueBands[end] == k.opaqueBands[band]) end++;
+            while (end < k.solid.size() && k.solid[end] == k.solid[band]) end++;
             int top = int(band) * kBandRows, rows = std::min(k.height, int(end) * kBandRows) - top;
-            Draw::Copy(k.picture, {0, float(top), float(k.width), float(rows)},
-                       {float(k.x + shiftX), float(k.y + shiftY + top)}, !k.opaqueBands[band]);
+            auto [first, last] = k.solid[band];
+            if (first == last) first = last = k.width;
+            int cuts[4] = {0, first, last, k.width};
+            for (int part = 0; part < 3; part++)
+                if (cuts[part + 1] > cuts[part])
+                    Draw::Copy(k.picture, {float(cuts[part]), float(top), float(cuts[part + 1] - cuts[part]), float(rows)},
+                               {float(k.x + shiftX + cuts[part]), float(k.y + shiftY + top)}, part != 1);
             band = end;
         }
     }
@@ -148,12 +153,21 @@ void StaticPictures::Redraw(const Camera& camera, Chunk& k) {
     Draw::Flush();
     // Where the picture is solid it replaces what lies behind it, which costs far less than blending.
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    k.opaqueBands.assign(size_t((height + kBandRows - 1) / kBandRows), false);
+    k.solid.assign(size_t((height + kBandRows - 1) / kBandRows), {0, 0});
+    std::vector<bool> column;
     if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0)
-        for (size_t band = 0; band < k.opaqueBands.size(); band++) {
-            size_t from = band * kBandRows * size_t(width), to = std::min(pixels.size(), from + kBandRows * size_t(width));
-            k.opaqueBands[band] =
-                std::all_of(pixels.begin() + long(from), pixels.begin() + long(to), [](uint32_t p) { return p >> 24 == 255; });
+        for (size_t band = 0; band < k.solid.size(); band++) {
+            int top = int(band) * kBandRows, bottom = std::min(height, top + kBandRows);
+            column.assign(size_t(width), true);
+            for (int y = top; y < bottom; y++)
+                for (int x = 0; x < width; x++)
+                    if (pixels[size_t(y) * size_t(width) + size_t(x)] >> 24 != 255) column[size_t(x)] = false;
+            for (int x = 0; x < width;) {
+                int end = x;
+                while (end < width && column[size_t(end)]) end++;
+                if (end - x > k.solid[band].second - k.solid[band].first) k.solid[band] = {x, end};
+                x = end + 1;
+            }
         }
     SDL_SetRenderTarget(sdl, screen);
     k.drawnWith = k.members;

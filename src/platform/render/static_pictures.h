@@ -48,7 +48,9 @@ private:
         SDL_Texture* picture = nullptr;
         int x = 0, y = 0, width = 0, height = 0;  // on the camera's pixel grid, without its whole-pixel shift
         Rect world;                               // the members' world box when drawn
-        std::vector<bool> opaqueBands;            // of kBandRows rows each: copied without blending
+        // For each band of kBandRows rows, its longest run of solid columns [first, second), which
+        // is copied without blending.
+        std::vector<std::pair<int, int>> solid;
     };
     static constexpr int kBandRows = 16;
     struct Key {
