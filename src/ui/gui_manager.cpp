@@ -1,6 +1,7 @@
 #include "ui/gui_manager.h"
 
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 #include "core/game_hooks.h"
@@ -17,6 +18,7 @@
 #include "ui/popup_loading.h"
 #include "ui/popup_manager.h"
 #include "ui/popup_menu.h"
+#include "ui/popup_message.h"
 #include "ui/popup_update_app.h"
 #include "ui/screen_base.h"
 
@@ -64,7 +66,19 @@ void GUIManager::Register() {
     hooks.updateTimePackage = [](const std::string& codeName, BundlState state) {
         if (instance) instance->UpdateTimePackage(codeName, state);
     };
+    hooks.showNotice = [](const Notice& notice) {
+        if (instance) instance->ShowNotice(notice);
+    };
+    for (const Notice& notice : GameHooks::TakePending()) ShowNotice(notice);
     StateDump::AddSection(kDumpSection, [] { return instance ? instance->DumpState() : Json(); });
+}
+
+void GUIManager::ShowNotice(const Notice& notice) {
+    Log::Info("notice: " + notice.text);
+    notices_.push_back(notice.text);
+    // A fatal notice stays: the game goes no further.
+    PopupMessage::Create(notice.text, notice.fatal ? Color::red() : Color::white(),
+                         notice.fatal ? std::numeric_limits<float>::max() : NoticeSeconds);
 }
 
 void GUIManager::OnDestroy() { Unregister(); }
@@ -78,6 +92,7 @@ void GUIManager::Unregister() {
     hooks.openUpdatePopup = nullptr;
     hooks.prepareTexture = nullptr;
     hooks.updateTimePackage = nullptr;
+    hooks.showNotice = nullptr;
     StateDump::RemoveSection(kDumpSection);
 }
 
@@ -104,7 +119,7 @@ std::shared_ptr<Texture> GUIManager::DecodePicture(const std::string& key, const
         Log::Warning("the saved picture '" + key + "' holds no picture");
         return nullptr;
     }
-    return Texture::FromImage(std::move(*image));
+    return GUIExtensions::PictureTexture(std::move(*image));
 }
 
 std::shared_ptr<Texture> GUIManager::GetOrCreateTexture2D(const std::string& key, const TextureSave& texture) {
@@ -252,6 +267,7 @@ Json GUIManager::DumpState() const {
     }
     j["popups"] = popups;
     j["backStack"] = back;
+    j["notices"] = notices_;
     return j;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/base/image.h"
+#include "platform/scene/reflect.h"
 #include "support/frame_checks.h"
 #include "support/run_sandbox.h"
 
@@ -73,6 +74,23 @@ TEST(HeadlessRun, ScreenshotsAtChosenFramesAndBadArgumentsFail) {
     }
     EXPECT_NE(RunSandbox("--script " + (d / "fails.txt").string() + " --data-dir " + (d / "data").string()), 0)
         << "a failing command fails the run";
+    fs::remove_all(d);
+}
+// Quitting from the game goes through the engine: the run ends after that frame, still writing
+// its dump, and the script's later waits never run.
+TEST(HeadlessRun, TheMenusExitButtonEndsTheRunAndItsDumpIsStillWritten) {
+    fs::path d = TempDir("quit");
+    {
+        std::ofstream(d / "quit.txt") << "wait 3\npress ButtonComfirm\nwait 1.5\npress ButtonExit\nwait 20\n";
+    }
+    ASSERT_EQ(RunSandbox("--seed 2 --scene Bootstrap --script " + (d / "quit.txt").string() + " --dump-state " +
+                         (d / "end.json").string() + " --data-dir " + (d / "data").string()),
+              0);
+    std::ifstream in(d / "end.json");
+    ASSERT_TRUE(in);
+    Json dump = Json::parse(in);
+    EXPECT_GT(dump["time"].get<double>(), 4.0);
+    EXPECT_LT(dump["time"].get<double>(), 5.0) << "the run ended at the exit, not after the last wait";
     fs::remove_all(d);
 }
 

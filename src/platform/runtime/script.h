@@ -17,6 +17,8 @@
 //   screenshot PATH            save the frame as PNG
 //   dump PATH                  write the state dump
 //   log TEXT                   write a line to the log
+//   camera X Y SIZE            centre the main camera on a world point, SIZE world units half-height
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +26,10 @@
 struct ScriptCommand {
     std::string verb;
     std::vector<std::string> args;
+    // The checked value of each numeric argument (0 for the others), filled by ParseScript.
+    std::vector<float> numbers;
     int line = 0;
-    float Num(size_t i) const { return std::stof(args[i]); }
+    float Num(size_t i) const { return numbers[i]; }
 };
 
 struct Script {
@@ -33,5 +37,16 @@ struct Script {
     std::vector<ScriptCommand> commands;
 };
 
-// Parses and checks argument counts and numbers; on error returns nullopt and "file:line: why".
+// A command the game adds to the scripts (the engine's own verbs are above): its argument shape,
+// checked when the script is parsed, and what it does (false and a reason when it fails).
+struct ScriptVerb {
+    size_t minArgs = 0, maxArgs = 0;        // maxArgs 0: unbounded
+    size_t numericFrom = 0, numericTo = 0;  // args in [from, to) must be numbers
+    std::function<bool(const ScriptCommand&, std::string& error)> run;
+};
+// Registers a game verb before scripts are parsed (at start-up); an engine verb cannot be replaced.
+void RegisterScriptVerb(const std::string& verb, ScriptVerb v);
+const ScriptVerb* FindScriptVerb(const std::string& verb);
+
+// Parses and checks argument counts and numbers (finite and in range); on error returns nullopt and "file:line: why".
 std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string& error);

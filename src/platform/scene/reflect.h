@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/object.h"
@@ -82,7 +84,10 @@ struct MethodInfo {
     int argc = 0;
     std::type_index argType = typeid(void);
     // Runtime argument: exact type, or any number for a number parameter, or Json.
+    // False when the argument does not fit, or, for a method without arguments that answers true
+    // or false (reportsOutcome), when the method says it failed.
     std::function<bool(void* self, const std::any& arg)> invoke;
+    bool reportsOutcome = false;
     // Authored argument, decoded once when the template is compiled.
     std::function<std::any(const Json&, CompileContext&)> compileArg;
 };
@@ -152,6 +157,17 @@ template <typename T, typename = void> struct Codec {
     }
 };
 
+// Authored numbers: finite and at most 1e9 either way, so no field can carry an infinity or an
+// overflow into the physics. False for anything else.
+inline constexpr const char* AuthoredFloatRange = "a finite number between -1e9 and 1e9";
+inline bool ToAuthoredFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 // Numbers and bools.
 template <typename T> struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static Setter<T> Compile(const Json& j, CompileContext& cx) {
@@ -163,8 +179,16 @@ template <typename T> struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>>
             if (!j.is_number()) cx.Fail("expected a number");
             if constexpr (std::is_integral_v<T>) {
                 if (!j.is_number_integer()) cx.Fail("expected a whole number");
+                bool fits = j.is_number_unsigned()
+                                ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                                : std::in_range<T>(j.get<int64_t>());
+                if (!fits) cx.Fail("a whole number that fits the field");
+                v = j.get<T>();
+            } else {
+                float f = 0;
+                if (!ToAuthoredFloat(j, f)) cx.Fail(AuthoredFloatRange);
+                v = static_cast<T>(f);
             }
-            v = j.get<T>();
         }
         return [v](T& dst, InstanceContext&) { dst = v; };
     }
@@ -357,10 +381,12 @@ public:
         t_.fields.push_back(std::move(f));
     }
     template <typename R, typename C> void Method(const char* name, R (C::*fn)()) {
-        Method0(name, [fn](T* self) { (self->*fn)(); });
+        if constexpr (std::is_same_v<R, bool>) Method0(name, [fn](T* self) { return (self->*fn)(); }, true);
+        else Method0(name, [fn](T* self) { (self->*fn)(); return true; }, false);
     }
     template <typename R, typename C> void Method(const char* name, R (C::*fn)() const) {
-        Method0(name, [fn](T* self) { (self->*fn)(); });
+        if constexpr (std::is_same_v<R, bool>) Method0(name, [fn](T* self) { return (self->*fn)(); }, true);
+        else Method0(name, [fn](T* self) { (self->*fn)(); return true; }, false);
     }
     template <typename R, typename C, typename A> void Method(const char* name, R (C::*fn)(A)) {
         using P = std::decay_t<A>;
@@ -379,14 +405,12 @@ public:
     }
 
 private:
-    void Method0(const char* name, std::function<void(T*)> call) {
+    void Method0(const char* name, std::function<bool(T*)> call, bool reportsOutcome) {
         MethodInfo m;
         m.name = name;
         m.argc = 0;
-        m.invoke = [call](void* self, const std::any&) {
-            call(FromVoid<T>(self));
-            return true;
-        };
+        m.reportsOutcome = reportsOutcome;
+        m.invoke = [call](void* self, const std::any&) { return call(FromVoid<T>(self)); };
         t_.methods.push_back(std::move(m));
     }
     TypeInfo& t_;

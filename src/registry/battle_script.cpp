@@ -1,0 +1,109 @@
+// The battle's script commands: spawning a unit as a player's spawn does, hurting, burning and
+// freezing units, so headless runs can set up fights and read them back from the "units" dump.
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/runtime/script.h"
+#include "registry/battle_manager.h"
+#include "units/body_parts.h"
+#include "units/unit.h"
+
+namespace {
+// A whole number in int range, or a reason.
+bool WholeNumber(const std::string& text, const char* what, int& out, std::string& error) {
+    double v = std::stod(text);
+    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e9) return error = std::string(what) + " '" + text + "' is not a whole number", false;
+    out = int(v);
+    return true;
+}
+
+bool Finite(const ScriptCommand& c, size_t i, float& out, std::string& error) {
+    size_t used = 0;
+    try {
+        out = std::stof(c.args[i], &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != c.args[i].size() || !std::isfinite(out))
+        return error = "'" + c.args[i] + "' is not a finite number", false;
+    return true;
+}
+
+BattleManager* Registry(std::string& error) {
+    if (!BattleManager::Instance) error = "no battle registry in this scene";
+    return BattleManager::Instance;
+}
+
+// spawn-unit CODE X Y [TEAM]
+bool SpawnUnit(const ScriptCommand& c, std::string& error) {
+    float x = 0, y = 0;
+    int team = 0;
+    if (!Finite(c, 1, x, error) || !Finite(c, 2, y, error)) return false;
+    if (c.args.size() > 3 && !WholeNumber(c.args[3], "team", team, error)) return false;
+    BattleManager* bm = Registry(error);
+    if (!bm) return false;
+    auto spawned = bm->SpamUnit(c.args[0], {x, y, 0});
+    if (!spawned) return error = "no unit named '" + c.args[0] + "'", false;
+    spawned->MainScript->InitAwake();
+    if (c.args.size() > 3) spawned->MainScript->SetTeamID(team);
+    return true;
+}
+
+// Unit N of the dump's list, or a reason.
+Unit* UnitAt(const std::string& index, std::string& error) {
+    int n = 0;
+    if (!WholeNumber(index, "unit index", n, error)) return nullptr;
+    BattleManager* bm = Registry(error);
+    if (!bm) return nullptr;
+    std::vector<Unit*> units = bm->PresentUnits();
+    if (n < 0 || size_t(n) >= units.size()) {
+        error = "unit index " + index + " is out of range (" + std::to_string(units.size()) + " units)";
+        return nullptr;
+    }
+    return units[size_t(n)];
+}
+
+BodyParts* PartOf(Unit* u, const std::string& index, const std::string& code, std::string& error) {
+    for (BodyParts* bp : u->gameObject()->GetComponentsInChildren<BodyParts>(true))
+        if (bp->Codename == code) return bp;
+    error = "unit " + index + " has no part '" + code + "'";
+    return nullptr;
+}
+
+// damage-part N PART_CODE AMOUNT: a direct hit.
+bool DamagePart(const ScriptCommand& c, std::string& error) {
+    float amount = 0;
+    if (!Finite(c, 2, amount, error)) return false;
+    Unit* u = UnitAt(c.args[0], error);
+    BodyParts* bp = u ? PartOf(u, c.args[0], c.args[1], error) : nullptr;
+    if (!bp) return false;
+    bp->TakeDmg(amount);
+    return true;
+}
+
+// burn-part N PART_CODE: set alight as a fire trigger does (the fire spreads from there).
+bool BurnPart(const ScriptCommand& c, std::string& error) {
+    Unit* u = UnitAt(c.args[0], error);
+    BodyParts* bp = u ? PartOf(u, c.args[0], c.args[1], error) : nullptr;
+    if (!bp) return false;
+    u->TriggerFire(bp, 0.2f, 1, 0.15f);
+    return true;
+}
+
+// freeze-unit N: every part not yet frozen freezes, as a freeze bomb leaves it.
+bool FreezeUnit(const ScriptCommand& c, std::string& error) {
+    Unit* u = UnitAt(c.args[0], error);
+    if (!u) return false;
+    for (BodyParts* bp : u->gameObject()->GetComponentsInChildren<BodyParts>(true))
+        if (!bp->IsFreeze) bp->StartFreeze();
+    return true;
+}
+
+const bool registered = [] {
+    RegisterScriptVerb("spawn-unit", {3, 4, 1, 4, SpawnUnit});
+    RegisterScriptVerb("damage-part", {3, 3, 0, 1, DamagePart});
+    RegisterScriptVerb("burn-part", {2, 2, 0, 1, BurnPart});
+    RegisterScriptVerb("freeze-unit", {1, 1, 0, 1, FreezeUnit});
+    return true;
+}();
+}  // namespace
