@@ -10,8 +10,13 @@ void ScreenMain::OpenPause() { PopupPause::Create(); }
 
 void ScreenMain::OpenSetting() { PopupSetting::Create(1); }
 
+// The item lists arrive with the item menu; the rewards already ask for them.
+void ScreenMain::OpenList(TabType, bool) {}
+
+void ScreenMain::SetDataList(TabType) {}
+
 void ScreenMain::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-REFLECT(ScreenMain, ScreenBase, METHOD(OpenPause), METHOD(OpenSetting))
+REFLECT(ScreenMain, ScreenBase, FIELD(NameItemGift), FIELD(LockAds), METHOD(OpenPause), METHOD(OpenSetting))
