@@ -1,6 +1,8 @@
 #include "ui/screen_main.h"
 
 #include "platform/time/time.h"
+#include "ui/popup_bundle_in_game.h"
+#include "ui/popup_daily.h"
 #include "ui/popup_pause.h"
 #include "ui/popup_setting.h"
 
@@ -15,8 +17,12 @@ void ScreenMain::OpenList(TabType, bool) {}
 
 void ScreenMain::SetDataList(TabType) {}
 
+void ScreenMain::OnclickDailyReward() { PopupDaily::Create(); }
+
+void ScreenMain::ShowPackage() { PopupBundleInGame::Create(); }
+
 void ScreenMain::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-REFLECT(ScreenMain, ScreenBase, FIELD(NameItemGift), FIELD(LockAds), METHOD(OpenPause), METHOD(OpenSetting))
+REFLECT(ScreenMain, ScreenBase, FIELD(NameItemGift), FIELD(LockAds), METHOD(OpenPause), METHOD(OpenSetting), METHOD(OnclickDailyReward), METHOD(ShowPackage))

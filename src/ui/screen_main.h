@@ -22,6 +22,9 @@ public:
     void OpenList(TabType tabType, bool resetScroll);
     // Builds a tab's item list again, so counts and locks show their new values.
     void SetDataList(TabType type);
+    // The tool buttons of the daily reward and the timed packages.
+    void OnclickDailyReward();
+    void ShowPackage();
 
     void OnActive() override;
     void OpenPause();
