@@ -16,6 +16,7 @@ void UIFollowTarget::SetTarget(Transform* target, float min_scale, float max_sca
 
 void UIFollowTarget::UpdatePosition() {
     if (!Target) return;
+    if (!rectTrans) rectTrans.Reset(GetComponent<RectTransform>());
     Camera* cam = Camera::main();
     if (!cam) return;
     if (!parRectTrans) {
@@ -27,7 +28,9 @@ void UIFollowTarget::UpdatePosition() {
     Vector3 screen = cam->WorldToScreenPoint(Target->position() + DeltaOffset3D);
     Vector2 local;
     if (!parRectTrans->ScreenToLocal({screen.x, screen.y}, local)) return;
-    transform()->SetLocalPosition({local.x, local.y, 0});
+    // A rectangle is placed by its anchored position, so the move goes there.
+    if (rectTrans) rectTrans->anchoredPosition += local - rectTrans->PositionInParent();
+    else transform()->SetLocalPosition({local.x, local.y, 0});
 }
 
 REFLECT(UIFollowTarget, Component, FIELD(Target), FIELD(DeltaOffset3D), FIELD(SnapInViewport), FIELD(Width),
