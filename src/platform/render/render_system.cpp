@@ -7,6 +7,7 @@
 #include "platform/render/render_context.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_mask.h"
+#include "platform/time/frame_profile.h"
 
 RenderSystem& RenderSystem::Get() {
     static RenderSystem s;
@@ -28,9 +29,25 @@ void RenderSystem::RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
 }
 
+void RenderSystem::OnRender() {
+    if (wanted_ && !wanted_()) {
+        lastDrawn_ = false;
+        drawn_ = 0;
+        return;
+    }
+    RenderFrame();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    if (!lastDrawn_) RenderFrame();
+    return Renderer::Get().SaveScreenshot(path);
+}
+
 void RenderSystem::RenderFrame() {
+    FrameProfile::Scope timed(FramePart::Rendering);
     Renderer& target = Renderer::Get();
     drawn_ = 0;
+    lastDrawn_ = target.ready();
     if (!target.ready()) return;
     target.RefreshSize();
     Draw::Reset();
@@ -64,6 +81,7 @@ void RenderSystem::RenderFrame() {
         }
         Draw::Flush();
     }
+    FrameProfile::Get().current().spritesDrawn = drawn_;
 
     // An overlay may add or remove overlays; draw the ones there at the start.
     std::vector<Overlay> overlays = overlays_;

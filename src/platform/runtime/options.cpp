@@ -20,7 +20,8 @@ const char* OptionsUsage() {
     return "usage: sandbox [--headless] [--width W] [--height H] [--frames N | --seconds S] [--seed N]\n"
            "               [--script FILE] [--screenshot PATH[@FRAME]]... [--dump-state PATH]\n"
            "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n"
-           "               [--clock \"MM/dd/yyyy HH:mm:ss\"] [--record FILE]\n";
+           "               [--clock \"MM/dd/yyyy HH:mm:ss\"] [--record FILE]\n"
+           "               [--draw-every-frame]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -37,6 +38,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--draw-every-frame") o.drawEveryFrame = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--width" || a == "--height" || a == "--frames") {
             int n = 0;
