@@ -4,7 +4,7 @@
 
 #include "platform/base/log.h"
 #include "platform/widgets/text.h"
-#include "ui/application.h"
+#include "platform/runtime/application.h"
 #include "ui/item_uses.h"
 #include "ui/popup_create.h"
 #include "ui/screen_main.h"
