@@ -113,6 +113,8 @@ TEST_F(RewardsTest, AClaimThatIsNoLongerDueHandsOutNothing) {
     GameManager::SetRewarded(0);
     daily->OnClickClaimDaily();
     EXPECT_FALSE(GameManager::Instance->IsUnlockItem("Knight"));
+    EXPECT_FALSE(StoredSettings::HasKey("Bomb")) << "nor tomorrow's uses";
+    EXPECT_TRUE(GameManager::Instance->gamerData.UnlockItemDaily.empty());
     EXPECT_EQ(GameManager::GetDay(), 1);
     EXPECT_EQ(GameManager::GetRewarded(), 0);
 }
