@@ -257,6 +257,18 @@ TEST_F(RewardsTest, TheUnlockOfferLiftsOnlyItsItemsTimedLock) {
     EXPECT_FALSE(PopupUnlock::instance);
 }
 
+TEST_F(RewardsTest, UsesStayBetweenZeroAndWhatTheStoreHolds) {
+    ItemUses::Add("Bomb", 3);
+    ItemUses::Add("Bomb", -5);
+    EXPECT_EQ(ItemUses::Get("Bomb"), 0);
+    ItemUses::Add("Bomb", std::numeric_limits<int>::max());
+    ItemUses::Add("Bomb", 10);
+    EXPECT_EQ(ItemUses::Get("Bomb"), std::numeric_limits<int>::max());
+    StoredSettings::SetInt("Nuke", -4);  // a store damaged from outside
+    ItemUses::Add("Nuke", 10);
+    EXPECT_EQ(ItemUses::Get("Nuke"), 6);
+}
+
 TEST(BundleClock, WholeMinutesAndSecondsWithoutLeadingZeros) {
     const std::pair<float, const char*> cases[] = {
         {90, "Claim in: 1m30s"}, {30, "Claim in: 0m30s"}, {59.9f, "Claim in: 0m59s"}, {3600, "Claim in: 60m0s"},
