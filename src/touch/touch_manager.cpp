@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_hooks.h"
 #include "items/item_control.h"
 #include "platform/assets/template.h"
 #include "platform/physics/physics.h"
@@ -108,8 +109,10 @@ void TouchManager::FixedUpdate() {
     if (pending_.empty()) return;
     std::vector<TouchEvent> events;
     events.swap(pending_);
+    // Popups over the battle (the gift, more uses) keep its touches off while they are open.
+    bool blocked = !TouchUse || CallHook(GameHooks::Get().battleTouchesBlocked);
     for (const TouchEvent& e : events) {
-        if (!TouchUse) continue;
+        if (blocked) continue;
         if (HandOn) HandleHand(e);
         else Handle(e);
     }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
-#include "platform/storage/settings.h"
 #include "platform/time/time.h"
 #include "platform/widgets/image.h"
 #include "ui/gui_manager.h"
+#include "ui/item_uses.h"
 #include "ui/package_item.h"
 #include "ui/screen_main.h"
 
@@ -34,7 +34,7 @@ void DataTap::Create(const std::string& codeName, ControlType controlType, TabTy
     _codeNameItemSave.clear();
     if (LimitItem) {
         _codeNameItemSave = codeName;
-        ItemAmount = StoredSettings::GetInt(codeName, 0);
+        ItemAmount = ItemUses::Get(codeName);
     }
     if (packageItem) {
         if (!IsLock || Unlocked(codeName)) {
@@ -83,7 +83,7 @@ void DataTap::UnSelection() {
 void DataTap::UpdateItemTotal() {
     ItemAmount--;
     if (packageItem) packageItem->UpdateItemTotal(ItemAmount);
-    StoredSettings::SetInt(_codeNameItemSave, ItemAmount);
+    ItemUses::Add(_codeNameItemSave, -1);
 }
 
 void DataTap::DisableUnlock() {

@@ -20,8 +20,8 @@
 #include "ui/package_item.h"
 #include "platform/widgets/slider.h"
 #include "platform/widgets/toggle.h"
-#include "ui/popup_create.h"
 #include "ui/popup_message.h"
+#include "ui/popup_more_item.h"
 #include "world/map_generate_manager.h"
 
 namespace {
@@ -97,10 +97,11 @@ void ScreenMain::Show(ScrollRect* scroll, bool on) {
 bool ScreenMain::ItemListShown() const { return ScrollItem && ScrollItem->gameObject()->activeSelf(); }
 bool ScreenMain::UnitListShown() const { return ScrollUnit && ScrollUnit->gameObject()->activeSelf(); }
 
-void ScreenMain::OpenList(const std::string& tabType, bool resetScroll) {
+void ScreenMain::OpenList(const std::string& tabType, bool resetScroll) { OpenList(ParseTab(tabType), resetScroll); }
+
+void ScreenMain::OpenList(TabType tab, bool resetScroll) {
     for (const Ref<ItemListObject>& b : ListObjButtons)
         if (b) b->SetIsEnable(false);
-    TabType tab = ParseTab(tabType);
     if (resetScroll && tab == currentTab) {
         Show(ScrollItem.Get(), !ItemListShown());
         return;
@@ -249,7 +250,7 @@ void ScreenMain::SetDataCoolDown(const std::string& codeName) {
 
 bool ScreenMain::CheckLimitItem() {
     if (!currentDataTap || !currentDataTap->IsLimit || currentDataTap->ItemAmount > 0) return false;
-    OpenPopupByName("PopupMoreItem");
+    PopupMoreItem::Create(currentDataTap->data.CodeName);
     return true;
 }
 

@@ -80,6 +80,8 @@ public:
 
     // ---- lists ----
     void OpenList(const std::string& tabType, bool resetScroll);
+    // With resetScroll false a tap on the open tab does not hide it.
+    void OpenList(TabType tabType, bool resetScroll);
     void OpenUnitList(const std::string& tabType);
     void SetDataList(TabType type);
     void SetDataUnitList(TabType type);

@@ -7,7 +7,9 @@
 #include "platform/widgets/widget_tweens.h"
 #include "registry/battle_manager.h"
 #include "touch/touch_manager.h"
-#include "ui/popup_create.h"
+#include "ui/popup_bundle_in_game.h"
+#include "ui/popup_daily.h"
+#include "ui/popup_gift.h"
 #include "ui/popup_pause.h"
 #include "ui/popup_setting.h"
 #include "ui/screen_main.h"
@@ -17,9 +19,9 @@ void ScreenMain::OpenPause() { PopupPause::Create(); }
 
 void ScreenMain::OpenSetting() { PopupSetting::Create(1); }
 
-void ScreenMain::OnclickDailyReward() { OpenPopupByName("PopupDaily"); }
+void ScreenMain::OnclickDailyReward() { PopupDaily::Create(); }
 
-void ScreenMain::ShowPackage() { OpenPopupByName("PopupBundleInGame"); }
+void ScreenMain::ShowPackage() { PopupBundleInGame::Create(); }
 
 void ScreenMain::TimeSlow() {
     bool slowing = Time::timeScale == 1;
@@ -64,7 +66,7 @@ void ScreenMain::EndResetMap() {
     cover_ = Tweens::Fade(ImageLoadMap.Get(), 0, CoverOutSeconds).SetEase(Ease::Linear).SetUnscaled().OnComplete([this] {
         ImageLoadMap->gameObject()->SetActive(false);
         resetting_ = false;
-        OpenPopupByName("PopupGift");
+        PopupGift::Create();
     });
 }
 
