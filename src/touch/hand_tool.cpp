@@ -102,8 +102,7 @@ Vector2 HandTool::FingerVelocity() const {
 }
 
 void HandTool::Limp(SceneObject* root, bool limp) {
-    (void)root;
-    (void)limp;
+    if (Unit* u = root->GetComponent<Unit>()) u->SetDrag(!limp);
 }
 
 void HandTool::Select(SceneObject* root) {

@@ -285,6 +285,7 @@ BaseItemController* TouchManager::SpawnUnit(const DataSpawn& data, Vector3 world
     if (!bm) return nullptr;
     auto d = bm->SpamUnit(data.CodeName, worldPos);
     if (!d || !d->MainScript) return nullptr;
+    d->MainScript->InitAwake();
     return d->MainScript.Get();
 }
 
