@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "util/key_save.h"
 #include "platform/input/input_script.h"
+#include "platform/runtime/frame_overlay.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
@@ -72,6 +73,23 @@ TEST_F(PopupContentTest, PressingASwitchStoresZeroForOnAndOneForOff) {
     EXPECT_TRUE(again->ToggleVibration->isOn);
 }
 
+// The phone's way to the frame-time overlay (F3 on a desktop): the switch follows the overlay,
+// whichever way it was shown.
+TEST_F(PopupContentTest, TheFrameTimesSwitchShowsTheOverlayAndFollowsIt) {
+    PopupSetting::Create(0);
+    Frames(2);
+    EXPECT_FALSE(PopupSetting::instance->ToggleFrameTimes->isOn) << "off by default";
+    Press("ToggleFrameTimes");
+    EXPECT_TRUE(FrameOverlay::Shown());
+    EXPECT_TRUE(PopupSetting::Create(1)->ToggleFrameTimes->isOn);
+    Frames(2);
+    Press("ToggleFrameTimes");
+    EXPECT_FALSE(FrameOverlay::Shown());
+    FrameOverlay::SetShown(true);  // as F3 does
+    EXPECT_TRUE(PopupSetting::Create(0)->ToggleFrameTimes->isOn);
+    FrameOverlay::SetShown(false);
+}
+
 TEST_F(PopupContentTest, TheSettingsExitButtonShowsOnlyInTheBattleGroupAndLeadsToTheMenu) {
     PopupSetting::Create(0);
     Frames(2);
@@ -134,7 +152,7 @@ TEST_F(PopupContentTest, PlayShowsTheBattleScreenAndNotesTheFirstVisitOfTheMap) 
     EXPECT_EQ(StoredSettings::GetString("DemoScene"), "First");
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_EQ(Time::targetFrameRate, ScreenMain::BattleFrameRate);
-    EXPECT_TRUE(Shown().empty()) << "the menu closed; the gift popup is not there yet";
+    EXPECT_EQ(Shown(), (List{"PopupGift"})) << "the menu closed and the battle starts with the gift";
 }
 
 TEST_F(PopupContentTest, TheCreatorReplacesTheBattleSceneAndItsBackButtonReturnsToTheMenu) {
@@ -307,7 +325,8 @@ TEST_F(PopupContentTest, ConfirmingTheAgeShrinksTheButtonThenOpensTheMainMenu) {
     EXPECT_EQ(Shown(), (List{"PopupAge"}));
     EXPECT_LT(age->ButtonComfirm->transform()->localScale().x, 0.8f) << "the button shrinks away";
     Seconds(0.35f);
-    EXPECT_EQ(Shown(), (List{"PopupMenu"})) << "one menu, however often confirm was pressed";
+    EXPECT_EQ(Shown(), (List{"PopupMenu", "PopupDaily"}))
+        << "one menu and the daily reward due on a first run, however often confirm was pressed";
 }
 
 TEST_F(PopupContentTest, ExitButtonsQuitTheGame) {
