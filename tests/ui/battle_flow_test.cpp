@@ -165,4 +165,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, BattleFlow, ::testing::Values(std::pair{1920, 
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+// The battle scene loaded first holds the audio manager itself: clearing the battle keeps it.
+TEST(BattleClear, ClearingTheBattleKeepsTheAudioManager) {
+    TempDir dir;
+    std::ofstream(dir.File("clear.txt")) << "frames 10\ncall BattleManager.ClearCacheObj\nframes 3\ndump cleared.json\n";
+    ASSERT_EQ(RunSandbox("--seed 1 --scene DemoScene --script clear.txt --data-dir data", dir.Path().string(),
+                         dir.File("log.txt")),
+              0);
+    Json cleared = LoadJson(dir.Path() / "cleared.json");
+    Json audio = FindObject(cleared["objects"], "AudioManager");
+    ASSERT_TRUE(audio.is_object());
+    EXPECT_TRUE(audio["active"].get<bool>());
+    EXPECT_TRUE(FindObject(cleared["objects"], "Managers").is_object());
+}
 }  // namespace
