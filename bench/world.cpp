@@ -22,7 +22,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 void Fresh() {
     Engine::Get().Reset();
     Engine::Get().SetDeterministic(true, kFrame, 9);
-    Physics::ResetSettings();
     Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
     ProjectSettings::Load();
     Physics::LoadCollisionMatrix(ProjectSettings::Current().raw);
@@ -163,7 +162,7 @@ void BM_IdleBattleFrameFullMap(benchmark::State& state) {
     SceneFiles::Install();
     World::Get().LoadScene("MapTest");
     for (int i = 0; i < 120; i++) Engine::Get().Frame(kFrame);  // laid out, spawned, settled
-    MapGenerateManager* map = MapGenerateManager::Instance;
+    MapGenerateManager* map = MapGenerateManager::Instance.Get();
     for (auto _ : state) Engine::Get().Frame(kFrame);
     state.counters["blocks"] = double(map ? map->DataSpawnsBlock.size() : 0);
     state.SetLabel("the map test scene: 60 x 26 map, rooms, houses; update + physics, no drawing");

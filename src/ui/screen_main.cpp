@@ -22,7 +22,7 @@ void ScreenMain::OnclickDailyReward() { PopupDaily::Create(); }
 void ScreenMain::ShowPackage() { PopupBundleInGame::Create(); }
 
 void ScreenMain::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 REFLECT(ScreenMain, ScreenBase, FIELD(NameItemGift), FIELD(LockAds), METHOD(OpenPause), METHOD(OpenSetting), METHOD(OnclickDailyReward), METHOD(ShowPackage))

@@ -9,7 +9,7 @@
 
 class ScreenMain : public ScreenBase {
 public:
-    static inline ScreenMain* Instance = nullptr;
+    static inline LastInstance<ScreenMain> Instance;
 
     static constexpr int BattleFrameRate = 120;
 
@@ -32,6 +32,6 @@ public:
     void OpenSetting();
 
 protected:
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.Take(this); }
     void OnDestroy() override;
 };

@@ -1,6 +1,7 @@
 // World settings, the layer collision matrix and ignored pairs.
 #include <algorithm>
 
+#include "platform/base/resets.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -94,3 +95,7 @@ int MergedPieceCount() { return PhysicsWorld::Get().chunks().pieceCount(); }
 void ResetSettings() { PhysicsWorld::Get().ResetSettings(); }
 
 }  // namespace Physics
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("physics settings", [] { Physics::ResetSettings(); });
+}  // namespace

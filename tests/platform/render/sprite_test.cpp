@@ -10,7 +10,6 @@ class SpriteFiles : public ::testing::Test {
 protected:
     void SetUp() override { Sprites::ClearCache(); }
     void TearDown() override {
-        Sprites::ClearCache();
         Engine::Get().Reset();
     }
 };
