@@ -123,6 +123,11 @@ void GameManager::LoadGame() {
     } else {
         gamerData = ::GamerData::Create();
         isNewUser = true;
+        if (store.state == StoreReport::State::Recreated) {
+            Log::Warningf("the store was damaged and held no readable record; {}; started a new record", where);
+            GameHooks::Tell({"The saved data was damaged and your progress could not be recovered. A new record "
+                             "was started; the damaged file is kept."});
+        }
         SaveGame();
     }
     if (!StoredSettings::HasKey("DayPlay")) {
