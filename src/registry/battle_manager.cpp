@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "pools/game_object_extension.h"
+#include "services/ads_hooks.h"
+#include "services/unlock_ads_item.h"
 #include "units/listening_event.h"
 #include "core/game_manager.h"
 #include "platform/physics/collider.h"
@@ -92,6 +94,9 @@ void BattleManager::Awake() {
     units.RegisterListeningEvent = [this](ListeningEvent* e) { RegisterListeningEvent(e); };
     units.GetItem = [this](const std::string& id, bool isGameObj, bool isUsed) { return GetItem(id, isGameObj, isUsed); };
     units.SearchBodyParts = [this](const std::string& id, bool igonesDeath) { return SearchBodyParts(id, igonesDeath); };
+    AdsHooks::Get().addUnlockAdsItem = [this](const std::string& codename, UnlockAdsItem* lock) {
+        AddUnlockAdsItems(codename, lock);
+    };
     StateDump::AddSection("units", [this] {
         Json list = Json::array();
         for (const Unit* u : PresentUnits()) list.push_back(u->Describe());
@@ -106,6 +111,7 @@ void BattleManager::OnDestroy() {
     if (ResourceCollections::Current() == &ownCollections_) ResourceCollections::SetCurrent(nullptr);
     WorldHooks::Reset();
     UnitHooks::Reset();
+    AdsHooks::Get().addUnlockAdsItem = nullptr;
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {

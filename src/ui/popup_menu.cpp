@@ -1,6 +1,8 @@
 #include "ui/popup_menu.h"
 
 #include "platform/runtime/application.h"
+#include "services/ads_manager.h"
+#include "services/tracking_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/popup_create.h"
 #include "ui/popup_gift.h"
@@ -27,6 +29,8 @@ void PopupMenu::Start() {
 }
 
 void PopupMenu::SelectedMap() {
+    // The pacing clock of interstitials runs from the first map choice on.
+    if (AdsManager* ads = AdsManager::Instance.Get()) ads->CheckTimeInterstitial = true;
     if (GUIManager* gui = GUIManager::Instance()) gui->GotoBattle("DemoScene");
     PopupGift::Create();
     OnCloseBtnClick();
@@ -37,9 +41,15 @@ void PopupMenu::OpenCreator() {
     OnCloseBtnClick();
 }
 
-void PopupMenu::OnClickSettingMainMenu() { PopupSetting::Create(0); }
+void PopupMenu::OnClickSettingMainMenu() {
+    TrackingManager::TrackingButtonClick("MenuSetting");
+    PopupSetting::Create(0);
+}
 
-void PopupMenu::OnClickRateUsMenu() { PopupRate::Create(); }
+void PopupMenu::OnClickRateUsMenu() {
+    TrackingManager::TrackingButtonClick("MenuRateUs");
+    PopupRate::Create();
+}
 
 void PopupMenu::OnClickExitGame() { Application::Quit(); }
 

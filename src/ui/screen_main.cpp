@@ -12,6 +12,7 @@
 #include "platform/widgets/text.h"
 #include "pools/game_object_extension.h"
 #include "registry/battle_manager.h"
+#include "services/item_native_ad.h"
 #include "touch/touch_hooks.h"
 #include "touch/touch_manager.h"
 #include "ui/data_tap.h"
@@ -179,8 +180,10 @@ void ScreenMain::AddIconItemInList(const std::string& codeName, TabType tabType,
     Vector3 at = parentObj ? parentObj->position() : Vector3{};
     if (auto ads = config.nativeAds.find(tab); ads != config.nativeAds.end() && NativeAdObj &&
                                                 std::find(ads->second.begin(), ads->second.end(), stt) != ads->second.end()) {
-        if (SceneObject* cell = GameObjectExtension::Spawn(NativeAdObj.Get(), at, parentObj))
+        if (SceneObject* cell = GameObjectExtension::Spawn(NativeAdObj.Get(), at, parentObj)) {
             cell->SetName("NativeAd_" + tab + "_" + std::to_string(stt));
+            if (auto* ad = cell->GetComponent<ItemNativeAD>()) ad->Pos = tab + "_" + std::to_string(stt);
+        }
     }
     SceneObject* go = GameObjectExtension::Spawn(GUIManager::Instance()->GetResourceObj("ItemContentFeature",
                                                                                      TypeResourceObj::NONE),

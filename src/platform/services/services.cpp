@@ -20,6 +20,11 @@ namespace Services {
 AppUpdateService& AppUpdate() { return Current().update ? *Current().update : StandInServices::Get(); }
 ReviewService& Review() { return Current().review ? *Current().review : StandInServices::Get(); }
 NetworkService& Network() { return Current().network ? *Current().network : StandInServices::Get(); }
+// The ad and analytics services have only their stand-ins on this build.
+AdNetworkService& Ads() { return StandInServices::Get(); }
+MediationService& Mediation() { return StandInServices::Get(); }
+AnalyticsService& Analytics() { return StandInServices::Get(); }
+AttributionService& Attribution() { return StandInServices::Get(); }
 
 void Install(AppUpdateService* update, ReviewService* review, NetworkService* network) {
     Current() = {update, review, network};
@@ -30,6 +35,7 @@ void Reset() {
     DropPendingAnswers();
     StandInServices::Get().Configure({});
     StandInServices::Get().ClearCalls();
+    StandInServices::Get().ClearAds();
 }
 
 }  // namespace Services
