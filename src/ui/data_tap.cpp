@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "platform/time/time.h"
 #include "platform/widgets/image.h"
+#include "services/tracking_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/item_uses.h"
 #include "ui/package_item.h"
@@ -52,7 +53,13 @@ void DataTap::Create(const std::string& codeName, ControlType controlType, TabTy
 bool DataTap::Locked() const { return IsLock && !Unlocked(data.CodeName); }
 
 void DataTap::OnClick() {
-    if (hasData && !Locked()) SetData();
+    if (Choose()) TrackingManager::TrackingSelectionItem(data.CodeName);
+}
+
+bool DataTap::Choose() {
+    if (!hasData || Locked()) return false;
+    SetData();
+    return true;
 }
 
 void DataTap::SetData() {

@@ -30,7 +30,10 @@ public:
     void Create(const std::string& codeName, ControlType controlType, TabType tabType, bool isNew, bool isPackageItem,
                 float timeBattle, bool LimitItem);
     // The button's click: selects the item unless it is locked.
+    // The player pressed it: selects it and reports the choice.
     void OnClick();
+    // Selects it unless locked or empty (the menu's own first choice, unreported); false when not.
+    bool Choose();
     void SetData();
     void Selection();
     void UnSelection();

@@ -147,7 +147,7 @@ void ScreenMain::SetDataUnitList(TabType type) {
 
 void ScreenMain::BuildList(TabType tab, Transform* content) {
     AddListInList(ListFeature(tab), tab, content);
-    if (!dataTaps.empty() && dataTaps.front()) dataTaps.front()->OnClick();
+    if (!dataTaps.empty() && dataTaps.front()) dataTaps.front()->Choose();
 }
 
 std::vector<std::string> ScreenMain::ListFeature(TabType tab) const {
@@ -343,7 +343,7 @@ REFLECT(ScreenMain, ScreenBase, FIELD(RateShowName), FIELD(parentListObj), FIELD
         FIELD(_scrollDefautValue), FIELD(ImageLoadMap), FIELD(brightSkyColor), FIELD(darkSkyColor),
         FIELD(SkyToggle), FIELD(DailyRewardButton), FIELD(tutorialDraw), FIELD(HandButton), FIELD(_timeBattle),
         FIELD(DoneCoolDown), METHOD(OpenPause), METHOD(TimeSlow), METHOD(ZoomCamBattle), METHOD(OnChangeScrollMap),
-        METHOD(ResetMap), METHOD(SetSkyColor), METHOD(SetHiden), METHOD(HidenList), METHOD(OpenSetting),
+        METHOD(ResetMap), METHOD(SetSkyColor), METHOD(SetHiden), METHOD(HidenList), METHOD(OpenSetting), METHOD(TrackingButtonInBattle),
         METHOD(OnclickDailyReward), METHOD(ShowPackage), METHOD(ClearAllObj), METHOD(ReturnSpawn),
         METHOD(UndoObjectSpawn), METHOD(RedoSpawn), METHOD(StartBattle), METHOD(ReBuildBlock), METHOD(ActiveTNT),
         METHOD(ToggleHand), METHOD(EndResetMap))
