@@ -8,6 +8,7 @@
 #include "ui/popup_gift.h"
 #include "ui/popup_rate.h"
 #include "ui/popup_setting.h"
+#include "ui/popup_tutorials.h"
 #include "ui/popup_update_app.h"
 
 PopupMenu* PopupMenu::Create() {
@@ -33,6 +34,7 @@ void PopupMenu::SelectedMap() {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->CheckTimeInterstitial = true;
     if (GUIManager* gui = GUIManager::Instance()) gui->GotoBattle("DemoScene");
     PopupGift::Create();
+    PopupTutorials::OpenBeginUnlessFinished();
     OnCloseBtnClick();
 }
 
