@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "platform/base/log.h"
 #include "platform/services/services.h"
+#include "platform/storage/settings.h"
 #include "platform/services/stand_in_services.h"
 #include "platform/time/time.h"
 #include "services/ads_hooks.h"
@@ -40,8 +41,16 @@ void AdsManager::Initialized() {
             Services::Ads().SetConsent(allowed);
             if (self && Services::Ads().CanRequestAds()) self->StartAds();
         };
-        if (info.formRequired) {
-            if (AdsHooks::Get().askConsent) AdsHooks::Get().askConsent(afterForm);
+        auto answered = [afterForm](bool allowed) {
+            // The answer holds for later starts, as the consent service keeps it on a phone.
+            StoredSettings::SetInt(ConsentKey, allowed ? 1 : 0);
+            StoredSettings::Save();
+            afterForm(allowed);
+        };
+        if (info.formRequired && StoredSettings::HasKey(ConsentKey)) {
+            afterForm(StoredSettings::GetInt(ConsentKey, 0) == 1);
+        } else if (info.formRequired) {
+            if (AdsHooks::Get().askConsent) AdsHooks::Get().askConsent(answered);
             else Log::Warning("ads: consent is required and nothing can ask for it; no ads");
         } else if (Services::Ads().CanRequestAds()) {
             self->StartAds();

@@ -11,6 +11,8 @@
 class AdsManager : public Component {
 public:
     static inline FirstInstance<AdsManager> Instance;
+    // Stored setting: the player's answer on the consent form, 1 allowed, 0 refused.
+    static constexpr const char* ConsentKey = "AdsConsent";
 
     bool IsLoadDone = false;             // the mediation service reported it is initialised
     bool CheckTimeInterstitial = false;  // the pacing clock runs (from the first map choice on)

@@ -75,6 +75,7 @@ TEST_F(AdsTest, ConsentDecidesWhetherAnyAdIsRequested) {
         SCOPED_TRACE(c.consent + std::string(" ") + c.press);
         Engine::Get().Reset();
         Services::Reset();
+        StoredSettings::DeleteKey(AdsManager::ConsentKey);
         MakeManagers();
         Use(std::string("consent=") + c.consent);
         StartAds();
@@ -89,6 +90,15 @@ TEST_F(AdsTest, ConsentDecidesWhetherAnyAdIsRequested) {
         EXPECT_EQ(ads->InterstitialReady(), c.adsRequested);
         EXPECT_EQ(Count("mediation.initialize"), 1);
         EXPECT_TRUE(ads->IsLoadDone);
+        if (!*c.press) continue;
+        // The next start keeps the answer: no form, and ads only if they were allowed.
+        Engine::Get().Reset();
+        Services::Reset();
+        MakeManagers();
+        Use(std::string("consent=") + c.consent);
+        StartAds();
+        EXPECT_FALSE(PopupConsent::instance);
+        EXPECT_EQ(Count("ads.initialize"), c.adsRequested ? 1 : 0);
     }
 }
 

@@ -42,6 +42,8 @@ press PopupDaily/Panel/ButtonClaim
 wait 0.8
 press ButtonPlay
 wait 0.5
+press PopupTutorials/Panel/ButtonClose
+wait 0.5
 press PopupGift/Panel/ButtonClaim
 frames 5
 screenshot 01_battle.png
@@ -100,7 +102,7 @@ TEST_P(BattleFlow, UnitsTntUndoRedoHandAndReset) {
     auto [w, h] = GetParam();
     TempDir dir;
     std::ofstream(dir.File("battle.txt")) << Script(BattleView(w, h));
-    std::string args = fmt::format("--seed 1 --scene Bootstrap --width {} --height {} --script battle.txt --data-dir data",
+    std::string args = fmt::format("--seed 1 --scene Bootstrap --services consent=none --width {} --height {} --script battle.txt --data-dir data",
                                    w, h);
     ASSERT_EQ(RunSandbox(args, dir.Path().string(), dir.File("log.txt")), 0) << args;
     auto dump = [&](const std::string& s) { return LoadJson(dir.Path() / (s + ".json")); };
