@@ -95,7 +95,7 @@ void BM_OpenTab(benchmark::State& state) {
     std::string error;
     if (!StartBattle(error)) return state.SkipWithError(error.c_str());
     SixtyBuildingItems();
-    ScreenMain* menu = ScreenMain::Instance;
+    ScreenMain* menu = ScreenMain::Instance.Get();
     OpenTab(menu, TabType::BUILDING);  // the pool makes its 60 buttons once
     double sixty = 0, two = 0;
     int n = 0;

@@ -10,4 +10,8 @@ public:
     Vector2 StartPivot;
 
     void SetPosition();
+
+protected:
+    // Authored children take their places as the template is made.
+    void Start() override { SetPosition(); }
 };

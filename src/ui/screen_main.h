@@ -14,6 +14,7 @@
 #include "touch/data_spawn.h"
 #include "ui/menu_records.h"
 #include "ui/screen_base.h"
+#include "util/manager_instance.h"
 
 class DataTap;
 class ItemListObject;
@@ -25,7 +26,7 @@ class UIImage;
 
 class ScreenMain : public ScreenBase {
 public:
-    static inline ScreenMain* Instance = nullptr;
+    static inline LastInstance<ScreenMain> Instance;
 
     static constexpr int BattleFrameRate = 120;
     static constexpr float SlowTimeScale = 0.2f;

@@ -5,6 +5,11 @@
 
 void ScrollSnapUtility::Update() {
     if (!isNextTime) return;
+    // Never turned from under a finger: the count starts again once it lets go.
+    if (snap && snap->Dragging()) {
+        currentTimeNext = 0;
+        return;
+    }
     if (currentTimeNext >= TimeNext) {
         if (snap) snap->NextPanel();
         currentTimeNext = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "core/config_manager.h"
@@ -18,13 +19,13 @@
 #include "platform/scene/world.h"
 #include "platform/time/animator.h"
 #include "platform/time/loop.h"
+#include "units/body_parts.h"
 
 namespace {
 class Validator : public ::testing::Test {
 protected:
     void SetUp() override {
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
-        Template::ClearCache();
         Engine::Get().Reset();
         // The project settings' names and collision matrix load too.
         Physics::LoadCollisionMatrix(ProjectSettings::Load().raw);
@@ -45,6 +46,35 @@ TEST_F(Validator, EveryTemplateInstantiates) {
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+// Body-part joints: a break force of 0 would mean "breaks on the first step" to an author and
+// "cannot break" to the game, so templates write a positive force; the bands must fall in order.
+TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
+    int parts = 0;
+    for (const std::string& f : Resources::List("Prefabs", {".json"})) {
+        std::string path = f.substr(0, f.size() - 5);
+        SceneObject* o = nullptr;
+        try {
+            o = Template::Load(path)->Instantiate();
+        } catch (const std::exception&) {
+            continue;  // reported by the test above
+        }
+        for (BodyParts* bp : o->GetComponentsInChildren<BodyParts>(true)) {
+            parts++;
+            std::string where = path + "/" + bp->gameObject()->name();
+            for (Vector3 a : {bp->AngleHigh, bp->AngleMedium, bp->AngleLow}) {
+                EXPECT_TRUE(std::isfinite(a.x) && std::isfinite(a.y) && a.x <= a.y) << where << ": limits";
+                EXPECT_TRUE(std::isfinite(a.z) && a.z > 0) << where << ": a break force of " << a.z;
+            }
+            EXPECT_GT(bp->MaxBodyPartsHP, bp->MediumBodyPartsHP) << where;
+            EXPECT_GT(bp->MediumBodyPartsHP, bp->LowBodyPartsHP) << where;
+            EXPECT_GT(bp->LowBodyPartsHP, 0) << where;
+            EXPECT_FALSE(bp->Codename.empty()) << where;
+        }
+        DestroyImmediate(o);
+    }
+    EXPECT_GT(parts, 100) << "the unit templates were seen";
 }
 
 TEST_F(Validator, EverySceneBuilds) {

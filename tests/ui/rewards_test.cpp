@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "platform/base/datetime.h"
 #include "platform/input/input_script.h"
+#include "support/frame_checks.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/text.h"
 #include "ui/item_uses.h"
@@ -112,6 +113,8 @@ TEST_F(RewardsTest, AClaimThatIsNoLongerDueHandsOutNothing) {
     GameManager::SetRewarded(0);
     daily->OnClickClaimDaily();
     EXPECT_FALSE(GameManager::Instance->IsUnlockItem("Knight"));
+    EXPECT_FALSE(StoredSettings::HasKey("Bomb")) << "nor tomorrow's uses";
+    EXPECT_TRUE(GameManager::Instance->gamerData.UnlockItemDaily.empty());
     EXPECT_EQ(GameManager::GetDay(), 1);
     EXPECT_EQ(GameManager::GetRewarded(), 0);
 }
@@ -254,6 +257,18 @@ TEST_F(RewardsTest, TheUnlockOfferLiftsOnlyItsItemsTimedLock) {
     EXPECT_FALSE(PopupUnlock::instance);
 }
 
+TEST_F(RewardsTest, UsesStayBetweenZeroAndWhatTheStoreHolds) {
+    ItemUses::Add("Bomb", 3);
+    ItemUses::Add("Bomb", -5);
+    EXPECT_EQ(ItemUses::Get("Bomb"), 0);
+    ItemUses::Add("Bomb", std::numeric_limits<int>::max());
+    ItemUses::Add("Bomb", 10);
+    EXPECT_EQ(ItemUses::Get("Bomb"), std::numeric_limits<int>::max());
+    StoredSettings::SetInt("Nuke", -4);  // a store damaged from outside
+    ItemUses::Add("Nuke", 10);
+    EXPECT_EQ(ItemUses::Get("Nuke"), 6);
+}
+
 TEST(BundleClock, WholeMinutesAndSecondsWithoutLeadingZeros) {
     const std::pair<float, const char*> cases[] = {
         {90, "Claim in: 1m30s"}, {30, "Claim in: 0m30s"}, {59.9f, "Claim in: 0m59s"}, {3600, "Claim in: 60m0s"},
@@ -272,6 +287,11 @@ TEST_F(RewardsTest, PackageCellsFollowTheirStateAndTheClockAndCountShow) {
     EXPECT_EQ(shadow->Ads->text, "0/3");
     EXPECT_EQ(shadow->Clock->text, "Claim in: 1440m0s");
     EXPECT_EQ(bundles->bundleMenus[1]->Ads->text, "0/5");
+    // Each page lists what its package gives.
+    Transform* rewards = bundles->bundleMenus[1]->RewardList.Get();
+    ASSERT_EQ(rewards->childCount(), 2);
+    EXPECT_EQ(rewards->GetChild(0)->Find("Name")->gameObject()->GetComponent<Text>()->text, "Robot");
+    EXPECT_EQ(rewards->GetChild(1)->Find("Name")->gameObject()->GetComponent<Text>()->text, "Alien");
 
     struct Case {
         BundlState state;
@@ -287,7 +307,7 @@ TEST_F(RewardsTest, PackageCellsFollowTheirStateAndTheClockAndCountShow) {
     }
     shadow->SetStateButton(BundlState::Running);
 
-    Press("PopupBundleInGame/Panel/Bundle1/ButtonAds");
+    Press("Bundle1/ButtonAds");
     EXPECT_EQ(GameManager::Instance->gamerData.TimePackages()["PackageShadow"].CurrentReward, 0) << "no ad, nothing counted";
 
     // Ads counted through the game controller reach the open popup.
@@ -295,7 +315,7 @@ TEST_F(RewardsTest, PackageCellsFollowTheirStateAndTheClockAndCountShow) {
     EXPECT_EQ(shadow->Ads->text, "3/3");
     EXPECT_TRUE(shadow->GetRewardButton->gameObject()->activeSelf());
     EXPECT_FALSE(shadow->AdsRewardButton->gameObject()->activeSelf());
-    Press("PopupBundleInGame/Panel/Bundle1/ButtonReward");
+    Press("Bundle1/ButtonReward");
     const auto& units = GameManager::Instance->gamerData.LibraryItems()["UNIT"].items;
     EXPECT_TRUE(std::any_of(units.begin(), units.end(), [](const ItemSave& i) { return i.CodeName == "Ninja"; }));
     EXPECT_TRUE(shadow->GetRewardButton->gameObject()->activeSelf());
@@ -309,4 +329,40 @@ TEST_F(RewardsTest, CellsWithoutAPackageStayHidden) {
     EXPECT_TRUE(bundles->bundleMenus[0]->gameObject()->activeSelf());
     EXPECT_FALSE(bundles->bundleMenus[1]->gameObject()->activeSelf());
 }
+}  // namespace
+
+namespace {
+// Every reward popup drawn at both screen sizes, saved for a look and checked to show something.
+class RewardScreenshots : public RewardsTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(RewardScreenshots, EachPopupDrawsOverTheScreen) {
+    const auto [w, h] = GetParam();
+    ASSERT_TRUE(Renderer::Init({.headless = true, .width = w, .height = h}));
+    const std::pair<const char*, std::function<void()>> popupsToShow[] = {
+        {"PopupDaily", [] { PopupDaily::Create(); }},
+        {"PopupGift", [] { PopupGift::Create(); }},
+        {"PopupMoreItem", [] { PopupMoreItem::Create("Bomb"); }},
+        {"PopupUnlockAds", [] { PopupUnlock::Create("Knight"); }},
+        {"PopupBundleInGame", [] { PopupBundleInGame::Create(); }},
+    };
+    for (const auto& [name, open] : popupsToShow) {
+        SCOPED_TRACE(name);
+        popups->ClearAll();
+        Frames(1);
+        open();
+        Seconds(0.5f);  // the panel's opening motion is over
+        ASSERT_EQ(Shown(), (std::vector<std::string>{name}));
+        const std::string file = std::string(testing::TempDir()) + name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        ASSERT_TRUE(Renderer::Get().SaveScreenshot(file));
+        std::cout << "screenshot: " << file << "\n";
+        Image shot = Renderer::Get().ReadPixels();
+        EXPECT_EQ(shot.width, w);
+        EXPECT_GT(DistinctColours(shot), 12u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RewardScreenshots, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 }  // namespace

@@ -243,6 +243,14 @@ TEST_F(CarouselTest, AShortSwipeSettlesBackAndTheTimerTurnsPages) {
     EXPECT_EQ(snap->CurrentPanel(), 2);
     Seconds(1.1f);
     EXPECT_EQ(snap->CurrentPanel(), 0) << "after the last page the first";
+    std::string error;
+    ASSERT_TRUE(Widgets::PressDown("List", &error)) << error;
+    const Vector2 centre = Widgets::FindShown("List")->GetComponent<RectTransform>()->ScreenCenter();
+    EventSystem::PointerMove(Widgets::kScriptPointer, centre + Vector2{-30, 0});
+    Seconds(2.5f);
+    EXPECT_EQ(snap->CurrentPanel(), 0) << "held by a finger, the carousel waits";
+    ASSERT_TRUE(Widgets::Release(&error)) << error;
+    Seconds(0.5f);
     timer->isNextTime = false;
     Seconds(2.5f);
     EXPECT_EQ(snap->CurrentPanel(), 0);

@@ -71,9 +71,11 @@ void ScrollSnap::Start() { GoToPanel(startingPanel, true); }
 void ScrollSnap::OnBeginDrag(const PointerEvent&) {
     slide_.Kill();
     dragStart_ = Position();
+    dragging_ = true;
 }
 
 void ScrollSnap::OnEndDrag(const PointerEvent&) {
+    dragging_ = false;
     const int n = PanelCount();
     if (n < 2) {
         GoToPanel(0);

@@ -24,6 +24,8 @@ public:
     EventList<int> onPanelChanged;
 
     int CurrentPanel() const { return current_; }
+    // A finger is moving the carousel (itself or through a nested view).
+    bool Dragging() const { return dragging_; }
     // The active children of the scroll view's content.
     int PanelCount() const;
     // Settles on panel i (clamped to the panels there are); instant skips the slide.
@@ -48,5 +50,6 @@ private:
     void SetPosition(float p);
     int current_ = 0;
     float dragStart_ = 0;
+    bool dragging_ = false;
     Tween slide_;
 };
