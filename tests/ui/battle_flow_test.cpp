@@ -178,4 +178,38 @@ TEST(BattleClear, ClearingTheBattleKeepsTheAudioManager) {
     EXPECT_TRUE(audio["active"].get<bool>());
     EXPECT_TRUE(FindObject(cleared["objects"], "Managers").is_object());
 }
+// select says plainly why it cannot pick an item: a timed lock (with the time left) or no such item.
+TEST(BattleSelect, ALockedOrUnknownItemFailsTheScriptWithTheReason) {
+    struct Case {
+        const char* code;
+        const char* reason;
+    };
+    // Without the daily reward the configuration's locked unit stays locked for five minutes.
+    for (Case c : {Case{"Knight", "'Knight' is locked (it opens in 04 : 5"}, Case{"Nobody", "no item 'Nobody' in any tab"}}) {
+        TempDir dir;
+        std::ofstream(dir.File("select.txt"))
+            << "wait 3\npress ButtonComfirm\nwait 1.5\npress PopupDaily/Panel/ButtonClose\nwait 0.5\npress ButtonPlay\n"
+               "wait 0.5\npress PopupGift/Panel/ButtonClaim\nframes 3\nselect Human\nselect " << c.code << "\n";
+        EXPECT_EQ(RunSandbox("--seed 1 --scene Bootstrap --script select.txt --data-dir data", dir.Path().string(),
+                             dir.File("log.txt")) != 0, true) << c.code;
+        std::ifstream log(dir.File("log.txt"));
+        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("select.txt:11: select: ") + c.reason), std::string::npos) << text;
+    }
+}
+// --list prints every tab in menu order with the code names the catalog lets a player spawn.
+TEST(CatalogList, ListPrintsEveryTabWithItsCodeNames) {
+    TempDir dir;
+    ASSERT_EQ(RunSandbox("--list --data-dir data > list.txt", dir.Path().string(), dir.File("log.txt")), 0);
+    std::ifstream in(dir.File("list.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u);
+    const List tabs = {"MONSTER", "EXPLOSIVES", "MILITARY", "NAUTURAL_DISASTER", "DEVIL", "ALIEN_TECH", "UNIT", "MATERIAL", "BUILDING"};
+    for (size_t i = 0; i < tabs.size(); i++) EXPECT_EQ(lines[i].rfind(tabs[i] + ":", 0), 0u) << lines[i];
+    EXPECT_NE(lines[6].find(" Human "), std::string::npos);
+    EXPECT_NE(lines[6].find(" Ninja"), std::string::npos) << "library units are spawnable too";
+    EXPECT_EQ(lines[7], "MATERIAL: TNT PetrolBarrel");
+    EXPECT_NE(lines[8].find(" Cottage "), std::string::npos);
+}
 }  // namespace
