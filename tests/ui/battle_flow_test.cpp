@@ -88,6 +88,12 @@ dump 09_cover.json
 wait 2.6
 screenshot 10_reset.png
 dump 10_reset.json
+press PopupGift/Panel/ButtonClaim
+frames 3
+press ToggleSky
+frames 3
+screenshot 11_night.png
+dump 11_night.json
 )",
                        v.At(-10, 5.8f), v.At(-4, 8));
 }
@@ -107,8 +113,9 @@ TEST_P(BattleFlow, UnitsTntUndoRedoHandAndReset) {
 
     // Every stage shows; the big steps change the picture.
     const List stages = {"01_battle", "02_unit_tab", "03_units", "04_tnt", "05_blast", "06_undo",
-                         "07_redo",   "08_throw",    "09_cover", "10_reset"};
-    const std::set<std::string> changes = {"02_unit_tab", "03_units", "05_blast", "08_throw", "09_cover", "10_reset"};
+                         "07_redo",   "08_throw",    "09_cover", "10_reset",    "11_night"};
+    const std::set<std::string> changes = {"02_unit_tab", "03_units", "05_blast", "08_throw",
+                                           "09_cover",    "10_reset", "11_night"};
     Image previous;
     for (const std::string& s : stages) {
         Image shot;
@@ -159,6 +166,10 @@ TEST_P(BattleFlow, UnitsTntUndoRedoHandAndReset) {
     Json reset = dump("10_reset");
     EXPECT_FALSE(reset["menu"]["resettingMap"].get<bool>());
     EXPECT_EQ(reset["interface"]["popups"], (Json{"PopupGift"})) << "the gift follows a new map";
+
+    Json night = dump("11_night");
+    EXPECT_TRUE(FindObject(night["objects"], "Stars")["active"].get<bool>()) << "the night sky has its stars";
+    EXPECT_FALSE(FindObject(night["objects"], "Clouds")["active"].get<bool>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleFlow, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720}),
