@@ -96,7 +96,7 @@ void BM_OpenTab(benchmark::State& state) {
     if (!StartBattle(error)) return state.SkipWithError(error.c_str());
     SixtyBuildingItems();
     ScreenMain* menu = ScreenMain::Instance.Get();
-    OpenTab(menu, TabType::BUILDING);  // the pool makes its 60 buttons once
+    double first = OpenTab(menu, TabType::BUILDING);  // the pool makes its 60 buttons once
     double sixty = 0, two = 0;
     int n = 0;
     for (auto _ : state) {
@@ -109,8 +109,10 @@ void BM_OpenTab(benchmark::State& state) {
     state.counters["sixty_items_ms"] = sixty / n;
     state.counters["two_items_ms"] = two / n;
     state.counters["ratio_to_two"] = sixty / two;
+    state.counters["first_open_ms"] = first;
     state.counters["buttons"] = double(menu->dataTaps.size());
-    state.SetLabel("BUILDING with 60 items (pooled buttons) vs MATERIAL with 2, build + one layout");
+    // Each opening also returns the other tab's buttons to the pool.
+    state.SetLabel("BUILDING with 60 items from the pool vs MATERIAL with 2, build + one layout");
     ConfigManager::Instance().ReadAllConfigs();
 }
 BENCHMARK(BM_OpenTab)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
