@@ -7,6 +7,7 @@
 #include "platform/widgets/pointer_event.h"
 #include "ui/hold_button_extension.h"
 #include "ui/popup_more_item.h"
+#include "ui/popup_unlock.h"
 
 namespace {
 using List = std::vector<std::string>;
@@ -86,7 +87,9 @@ TEST_F(MenuTest, ATimedLockCountsDownTheBattleTimeLeftAndOpensByItself) {
     EXPECT_EQ(crate->packageItem->timeCountDownText->text, "00 : 01");
     menu->FindButton("Barrel")->OnClick();
     crate->OnClick();
-    EXPECT_EQ(Selected(), "Barrel") << "a locked button does nothing";
+    EXPECT_EQ(Selected(), "Barrel") << "a locked button selects nothing";
+    ASSERT_TRUE(PopupUnlock::instance) << "it offers its unlock";
+    EXPECT_EQ(PopupUnlock::instance->codeName, "Crate");
     Frames(8, 0.25f);
     EXPECT_FALSE(crate->Locked());
     crate->OnClick();
