@@ -140,7 +140,7 @@ void BM_TntBlastOverFiftyColliders(benchmark::State& state) {
         BattleManager::Instance->TNTSpawns.clear();
         // The impact effects go back to their pools at once, so every blast spawns the same way.
         for (const auto& p : PoolManager::Instance()->currentPools()) {
-            std::vector<Ref<SceneObject>> live = p->activeInstances;
+            std::vector<Ref<SceneObject>> live = p->activeInstances.items();
             for (const Ref<SceneObject>& o : live)
                 if (o && !o->GetComponent<BlockModule>()) PoolManager::Instance()->Kill(o.Get());
         }
