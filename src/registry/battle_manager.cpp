@@ -152,14 +152,12 @@ void BattleManager::AddBlockModuleOnDes(BlockModule* block) {
 }
 
 void BattleManager::AddMaterialCustoms(MaterialCustom* materialCustom) {
-    // Every block of the map registers: membership by instance id keeps this constant-time.
-    if (!materialCustom || !materialIds_.insert(materialCustom->GetInstanceID()).second) return;
-    materialCustoms.emplace_back(materialCustom);
+    // Every block of the map registers and leaves again: both are constant-time.
+    materialCustoms.Add(materialCustom);
 }
 
 void BattleManager::RemoveMaterialCustoms(MaterialCustom* materialCustom) {
-    if (!materialCustom || !materialIds_.erase(materialCustom->GetInstanceID())) return;
-    std::erase_if(materialCustoms, [materialCustom](const Ref<MaterialCustom>& r) { return r.Get() == materialCustom; });
+    materialCustoms.Remove(materialCustom);
 }
 
 void BattleManager::AddUnlockAdsItems(const std::string& codename, const Ref<UnlockAdsItem>& unlockAdsItem) {
