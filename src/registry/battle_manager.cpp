@@ -68,7 +68,11 @@ Unit* Nearest(const BattleManager& bm, Vector2 center, float& dis, bool igonesDe
 }  // namespace
 
 void BattleManager::Awake() {
-    Instance = this;
+    Instance.Take(this);
+    if (!ResourceCollections::Current()) {
+        ownCollections_ = ResourceCollections::Load();
+        ResourceCollections::SetCurrent(&ownCollections_);
+    }
     // The map, its materials and the units reach the registry through their hook tables.
     WorldHooks& world = WorldHooks::Get();
     world.AddBlockModuleOnDes = [this](BlockModule* b) { AddBlockModuleOnDes(b); };
@@ -97,8 +101,9 @@ void BattleManager::Awake() {
 
 void BattleManager::OnDestroy() {
     if (Instance != this) return;
-    Instance = nullptr;
+    Instance.Release(this);
     StateDump::RemoveSection("units");
+    if (ResourceCollections::Current() == &ownCollections_) ResourceCollections::SetCurrent(nullptr);
     WorldHooks::Reset();
     UnitHooks::Reset();
 }

@@ -14,14 +14,14 @@
 #include "core/texture_save.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/reflect.h"
+#include "util/manager_instance.h"
 
 class ScreenBase;
 
 class GUIManager : public Component {
 public:
-    // The registered manager; else one found among the loaded objects, else a new one.
-    static GUIManager* Instance();
-    ~GUIManager() override { Unregister(); }
+    // The registered manager (the first to wake), or null: a lookup never makes one.
+    static GUIManager* Instance() { return instance.Get(); }
 
     // The seven collections, read when the manager registers; the names below are views of them.
     ResourceCollections collections;
@@ -112,11 +112,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    // A handle, not a pointer: a manager found unawoken in a scene may go without hearing OnDestroy.
-    static inline Ref<GUIManager> instance;
-    void Register();
-    // Also from the destructor: a manager registered before it woke goes without OnDestroy.
-    void Unregister();
+    static inline FirstInstance<GUIManager> instance;
     // Hides the shown screen (its OnDeactive runs); nothing is shown afterwards.
     void HideCurrentScreen();
     std::shared_ptr<Texture> DecodePicture(const std::string& key, const TextureSave& texture);

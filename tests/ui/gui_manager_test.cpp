@@ -283,16 +283,16 @@ TEST_F(GuiManagerTest, ALaterManagerRemovesItselfAndTheFirstKeepsItsScreensAndCa
     EXPECT_TRUE(gui->GetTexture2D("IconMod2")) << "the shell's hooks still reach the first manager";
 }
 
-TEST_F(GuiManagerTest, AnyPartOfTheGameFindsTheManagerItNeeds) {
-    // None was made: asking makes one, and later asks get the same.
-    GUIManager* made = GUIManager::Instance();
-    ASSERT_TRUE(made);
-    EXPECT_EQ(GUIManager::Instance(), made);
-    Engine::Get().Reset();
-    // One authored inactive in a loaded scene is found and used.
+TEST_F(GuiManagerTest, LookingTheManagerUpNeverMakesOneAndAnAuthoredOneServesOnceAwake) {
+    EXPECT_EQ(GUIManager::Instance(), nullptr);
+    for (SceneObject* root : World::Get().AllRoots())
+        EXPECT_TRUE(root->GetComponentsInChildren<GUIManager>(true).empty()) << "the lookup made nothing";
+    // One authored inactive in a loaded scene registers when it wakes.
     SceneObject* o = SceneObject::Create("Managers");
     o->SetActive(false);
     auto* authored = o->AddComponent<GUIManager>();
+    EXPECT_EQ(GUIManager::Instance(), nullptr);
+    o->SetActive(true);
     EXPECT_EQ(GUIManager::Instance(), authored);
 }
 

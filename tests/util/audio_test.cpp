@@ -18,18 +18,13 @@ namespace {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Get().Reset();
-        Audio::Reset();
+        Engine::Get().ResetDevice();
         Haptics::ClearRecord();
-        StoredSettings::Close();
-        StoredSettings::DeleteAll();
         assets.Write("Sounds/Beep.json", R"({"synth": {"layers": [{"wave": "sine", "freq": 440, "duration": 0.3}]}})");
         assets.Write("Sounds/Boop.json", R"({"synth": {"layers": [{"wave": "square", "freq": 220, "duration": 0.3}]}})");
     }
     void TearDown() override {
-        Engine::Get().Reset();
-        Audio::Reset();
-        StoredSettings::DeleteAll();
+        Engine::Get().ResetDevice();
     }
     // A manager whose table holds "Alarm" twice (Beep first, then Boop) and "Blip" (Boop); null
     // when it removed itself in its first frame (a manager was already there).

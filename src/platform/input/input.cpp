@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/resets.h"
 #include "platform/input/input_script.h"
 #include "platform/time/loop.h"
 #include "platform/time/time.h"
@@ -332,3 +333,7 @@ bool GetKeyUp(const std::string& name) {
 const std::string& inputString() { return S().text; }
 
 }  // namespace Input
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("input state and script", [] { Input::Reset(); });
+}  // namespace

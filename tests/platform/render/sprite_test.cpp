@@ -11,7 +11,6 @@ class SpriteFiles : public ::testing::Test {
 protected:
     void SetUp() override { Sprites::ClearCache(); }
     void TearDown() override {
-        Sprites::ClearCache();
         Engine::Get().Reset();
     }
 };
