@@ -161,6 +161,8 @@ TEST_F(TemplateTest, ContentErrorsNameTheFileThePointerAndTheExpectation) {
         {"huge float", R"({"name": "X", "components": [{"type": "Fuse", "time": 1e300}]})", "/components/0/time", "finite number"},
         {"huge position", R"({"name": "X", "position": [1e30, 0]})", "/position", "expected"},
         {"huge vector", R"({"name": "X", "components": [{"type": "Bomb", "offset": [0, -1e20]}]})", "/components/0/offset", "expected [x, y]"},
+        {"huge angle", R"({"name": "X", "rotation": 1e300})", "/rotation", "expected"},
+        {"huge layer", R"({"name": "X", "layer": 99999999999999})", "/layer", "layer from 0 to 31"},
         {"int overflow", R"({"name": "X", "components": [{"type": "Bomb", "count": 99999999999}]})", "/components/0/count", "fits"},
         {"reference to no type", R"({"name": "X", "components": [{"type": "Bomb", "part": "@.:NoSuchType"}]})", "/components/0/part", "component type after ':', got 'NoSuchType'"},
         {"reference to another type", R"({"name": "X", "components": [{"type": "Bomb", "fuse": "@.:Bomb"}]})", "/components/0/fuse", "a type that is a Fuse"},
