@@ -92,6 +92,8 @@ void Unit::InitAwake() {
     // Full hit points from the start: a hit before the first frame must not find 0.
     isDeath = false;
     currentHp = MaxHp;
+    // A recycled unit faces right again (the pool resets its scale): its limits follow.
+    UpdateAngleJoint(xDirView());
     SetTeamID(teamID);
     OnInit.Invoke(activityUnit);
     if (activityUnit) activityUnit->Init();

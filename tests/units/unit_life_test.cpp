@@ -211,3 +211,19 @@ TEST_F(UnitLife, ASeatsCollidersPassThroughEveryPartOfTheUnit) {
     EXPECT_TRUE(Physics::GetIgnoreCollision(own.front().Get(), own.back().Get()));
 }
 }  // namespace
+
+namespace {
+TEST_F(UnitLife, ARecycledUnitFacesRightWithTheRightLimits) {
+    Unit* u = Spawn("Human");
+    Frames(2);
+    u->Flip(0);
+    ASSERT_FLOAT_EQ(u->ArmJoint2Ds[0]->upperAngle(), u->AngleArmL.x);
+    SceneObject* go = u->gameObject();
+    pools->Kill(go);
+    Unit* again = Spawn("Human");
+    ASSERT_EQ(again, u) << "the same instance, from its pool";
+    EXPECT_GT(again->xDirView(), 0);
+    EXPECT_FLOAT_EQ(again->ArmJoint2Ds[0]->upperAngle(), again->AngleArmR.x);
+    EXPECT_FLOAT_EQ(again->LegJoint2Ds[0]->lowerAngle(), again->AngleLegR.y);
+}
+}  // namespace
