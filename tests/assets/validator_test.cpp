@@ -20,7 +20,6 @@ class Validator : public ::testing::Test {
 protected:
     void SetUp() override {
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
-        Template::ClearCache();
         Engine::Get().Reset();
         // The project settings' names and collision matrix load too.
         Physics::LoadCollisionMatrix(ProjectSettings::Load().raw);

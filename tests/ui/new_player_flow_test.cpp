@@ -112,12 +112,19 @@ TEST_P(NewPlayerFlow, StartToBattlePauseSettingsAndBack) {
         EXPECT_EQ(holder.value("children", Json::array()).size(), pair["value"].get<size_t>()) << pair["key"];
     }
 
-    EXPECT_EQ(Popups(Load(dir.Path() / "3_menu.json")), (List{"PopupMenu"}));
+    Json menu = Load(dir.Path() / "3_menu.json");
+    EXPECT_EQ(Popups(menu), (List{"PopupMenu", "PopupDaily"})) << "a first run has its daily reward due";
+    EXPECT_EQ(menu["settings"].value("DayTake", ""), "-1");
+    Json claimed = Load(dir.Path() / "3_menu_claimed.json");
+    EXPECT_EQ(Popups(claimed), (List{"PopupMenu"})) << "the daily reward closes itself after the claim";
+    EXPECT_EQ(claimed["settings"].value("DayTake", ""), "0");
+    EXPECT_EQ(claimed["settings"].value("DayPlay", ""), "1");
 
     Json battle = Load(dir.Path() / "4_battle.json");
     EXPECT_EQ(battle["interface"]["currentScreen"], "Main");
-    EXPECT_TRUE(Popups(battle).empty());
+    EXPECT_EQ(Popups(battle), (List{"PopupGift"})) << "the battle opens with the gift";
     EXPECT_EQ(battle["settings"].value("DemoScene", ""), "First");
+    EXPECT_TRUE(Popups(Load(dir.Path() / "4_battle_gift.json")).empty()) << "claiming closes the gift";
 
     Json pause = Load(dir.Path() / "5_pause.json"), later = Load(dir.Path() / "5_pause_later.json");
     EXPECT_EQ(Popups(pause), (List{"PopupPause"}));

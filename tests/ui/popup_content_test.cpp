@@ -152,7 +152,7 @@ TEST_F(PopupContentTest, PlayShowsTheBattleScreenAndNotesTheFirstVisitOfTheMap) 
     EXPECT_EQ(StoredSettings::GetString("DemoScene"), "First");
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_EQ(Time::targetFrameRate, ScreenMain::BattleFrameRate);
-    EXPECT_TRUE(Shown().empty()) << "the menu closed; the gift popup is not there yet";
+    EXPECT_EQ(Shown(), (List{"PopupGift"})) << "the menu closed and the battle starts with the gift";
 }
 
 TEST_F(PopupContentTest, TheCreatorReplacesTheBattleSceneAndItsBackButtonReturnsToTheMenu) {
@@ -325,7 +325,8 @@ TEST_F(PopupContentTest, ConfirmingTheAgeShrinksTheButtonThenOpensTheMainMenu) {
     EXPECT_EQ(Shown(), (List{"PopupAge"}));
     EXPECT_LT(age->ButtonComfirm->transform()->localScale().x, 0.8f) << "the button shrinks away";
     Seconds(0.35f);
-    EXPECT_EQ(Shown(), (List{"PopupMenu"})) << "one menu, however often confirm was pressed";
+    EXPECT_EQ(Shown(), (List{"PopupMenu", "PopupDaily"}))
+        << "one menu and the daily reward due on a first run, however often confirm was pressed";
 }
 
 TEST_F(PopupContentTest, ExitButtonsQuitTheGame) {
