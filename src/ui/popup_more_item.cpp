@@ -23,7 +23,7 @@ void PopupMoreItem::OnClickWatchAds() { RewardedAd::SayNoneAvailable(); }
 
 void PopupMoreItem::OnRewardedAdReceivedRewardEvent() {
     ItemUses::Add(codeName, RewardUses);
-    if (ScreenMain* menu = ScreenMain::Instance) {
+    if (ScreenMain* menu = ScreenMain::Instance.Get()) {
         TabType tab = ItemUses::TabOf(codeName);
         menu->SetDataList(tab == TabType::NONE ? TabType::EXPLOSIVES : tab);
     }

@@ -23,7 +23,7 @@ void PopupUnlock::Init(const std::string& item) {
 void PopupUnlock::ClickUnlock() { RewardedAd::SayNoneAvailable(); }
 
 void PopupUnlock::OnRewardedAdReceivedRewardEvent() {
-    if (ScreenMain* menu = ScreenMain::Instance) {
+    if (ScreenMain* menu = ScreenMain::Instance.Get()) {
         std::erase(menu->LockAds, codeName);
         TabType tab = ItemUses::TabOf(codeName);
         if (tab != TabType::NONE) menu->SetDataList(tab);
