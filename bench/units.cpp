@@ -25,10 +25,10 @@
 namespace {
 using namespace ragdoll_reference;
 constexpr int kUnits = 200;
-// The humanoids and the wolf take turns along the row (the giant is left out: a crowd of giants
-// does not fit the map).
-const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton", "Ninja",
-                              "Robot", "Alien",   "Demon",  "Mummy",  "Wolf"};
+// The humanoids and the wolf take turns along the row. The giant is left out (a crowd of giants
+// does not fit the map), and so is the demon, whose touch kills its neighbours.
+const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton",
+                              "Ninja", "Robot",   "Alien",  "Mummy",  "Wolf"};
 
 void Fresh() {
     Engine::Get().Reset();
