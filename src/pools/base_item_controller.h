@@ -1,7 +1,19 @@
 #pragma once
 // The root component of everything the player spawns into the battle: items, bombs, effects,
-// building pieces, explosives and units. The battle registry finds spawned things by this type;
-// the item behaviour built on it arrives with the items.
+// building pieces, explosives and units. The battle registry finds spawned things by this type.
+// Whoever spawns a thing hands it the gesture's screen points (OnInit); they are kept as world
+// points, converted through the battle camera.
+#include <vector>
+
+#include "platform/base/math.h"
 #include "platform/scene/object.h"
 
-class BaseItemController : public Component {};
+class BaseItemController : public Component {
+public:
+    std::vector<Vector3> WorldList;  // the gesture's points in the world, in gesture order
+
+    virtual void OnInit(const std::vector<Vector3>& currentScreenPos);
+    // Each screen point (x, y, depth 0) as the battle camera sees it; the points unchanged when
+    // there is no battle camera.
+    static std::vector<Vector3> ConvertToWorld(const std::vector<Vector3>& currentScreenPos);
+};

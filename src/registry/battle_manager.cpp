@@ -7,8 +7,11 @@
 #include "core/game_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/runtime/state_dump.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "items/item_controller.h"
+#include "pools/spawn_hooks.h"
 #include "units/activity_unit.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
@@ -92,6 +95,28 @@ void BattleManager::Awake() {
     units.RegisterListeningEvent = [this](ListeningEvent* e) { RegisterListeningEvent(e); };
     units.GetItem = [this](const std::string& id, bool isGameObj, bool isUsed) { return GetItem(id, isGameObj, isUsed); };
     units.SearchBodyParts = [this](const std::string& id, bool igonesDeath) { return SearchBodyParts(id, igonesDeath); };
+    units.GetNearestEnemyOf = [this](const Unit* center, float& dis) { return GetNearestEnemy(center, dis, {}, true); };
+    units.GetNearestUnitTo = [this](Vector3 center, float& dis, const Unit* ignore) {
+        std::vector<Unit*> skip;
+        if (ignore) skip.push_back(const_cast<Unit*>(ignore));
+        return GetNearestEnemy(center, dis, {}, true, skip);
+    };
+    units.ToggleFollowCamera = [this](Unit* u) {
+        Transform* main = u && u->rgMainMovement ? u->rgMainMovement->transform() : nullptr;
+        if (camTarget && camTarget.Get() == main) {
+            camTarget.Reset(nullptr);
+            camUnit.Reset(nullptr);
+        } else {
+            camTarget.Reset(main);
+            camUnit.Reset(u);
+        }
+    };
+    SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
+    StateDump::AddSection("items", [this] {
+        Json list = Json::array();
+        for (const ItemController* i : PresentItems()) list.push_back(i->Describe());
+        return list;
+    });
     StateDump::AddSection("units", [this] {
         Json list = Json::array();
         for (const Unit* u : PresentUnits()) list.push_back(u->Describe());
@@ -103,9 +128,11 @@ void BattleManager::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
     StateDump::RemoveSection("units");
+    StateDump::RemoveSection("items");
     if (ResourceCollections::Current() == &ownCollections_) ResourceCollections::SetCurrent(nullptr);
     WorldHooks::Reset();
     UnitHooks::Reset();
+    SpawnHooks::Reset();
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {
@@ -128,6 +155,11 @@ std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::s
     DataPool<BaseItemController> d = GameObjectExtension::Manager().SpawnSpecial<BaseItemController>(
         ItemTemplate(codeName), {posSpawn.x, posSpawn.y, 0}, nullptr);
     if (!d.MainScript) return std::nullopt;
+    if (auto* item = dynamic_cast<ItemController*>(d.MainScript.Get())) {
+        // A pooled instance spawned again moves to the end: the list keeps spawn order.
+        std::erase_if(items, [item](const Ref<ItemController>& r) { return !r || r.Get() == item; });
+        items.emplace_back(item);
+    }
     AddCacheSpawn(d.Go.Get());
     return d;
 }
@@ -218,6 +250,13 @@ std::vector<Unit*> BattleManager::PresentUnits() const {
     std::vector<Unit*> out;
     for (const Ref<Unit>& u : units)
         if (u) out.push_back(u.Get());
+    return out;
+}
+
+std::vector<ItemController*> BattleManager::PresentItems() const {
+    std::vector<ItemController*> out;
+    for (const Ref<ItemController>& i : items)
+        if (i && i->gameObject()->activeInHierarchy()) out.push_back(i.Get());
     return out;
 }
 
