@@ -2,6 +2,7 @@
 
 #include "items/activity_item.h"
 #include "items/item_controller.h"
+#include "units/unit.h"
 #include "platform/scene/reflect.h"
 #include "units/activity_unit.h"
 #include "units/unit.h"
