@@ -1,5 +1,7 @@
 #include "items/cone_gun.h"
 
+#include <algorithm>
+
 #include "items/activity_item.h"
 #include "items/item_controller.h"
 #include "platform/physics/collider.h"
@@ -58,6 +60,7 @@ Routine ConeGun::Cast(Ref<Unit> shooter) {
     Vector3 c3 = CenterPosition();
     Vector2 c{c3.x, c3.y};
     Transform* muzzle = DirectionPoint();
+    std::vector<const Unit*> reported;  // the body event fires once per unit a shot reaches
     Vector2 axis = muzzle ? Vector2{muzzle->position().x, muzzle->position().y} - c : transform()->right();
     for (Collider* col : Physics::OverlapCircleAll(c, range, targetMask)) {
         Vector3 p3 = col->transform()->position();
@@ -69,6 +72,8 @@ Routine ConeGun::Cast(Ref<Unit> shooter) {
         bp->TakeDmg(dmg(), {col->ClosestPoint(c)}, nullptr, CanBreakMesh(), breakMesh(), true);
         bp->AddForceImpact(ForceImpact(), d);
         if (auto fx = FxObj.Get()) GameObjectExtension::DespawnDelay(GameObjectExtension::Spawn(fx, bp->transform()->position()), FxSeconds);
+        if (std::find(reported.begin(), reported.end(), bp->mainBody.Get()) != reported.end()) continue;
+        reported.push_back(bp->mainBody.Get());
         OnShootedWithBody.Invoke(Ref<BodyParts>(bp));
     }
     OnShooted.Invoke();

@@ -23,7 +23,7 @@ public:
     TemplateRef FxObj;
     float DelayCast = 0.1f;
     EventList<> OnShooted;
-    // Each body part a shot hit (for modifiers such as gravity and resize).
+    // The first body part a shot hit of each unit (for modifiers such as gravity and resize).
     EventList<Ref<BodyParts>> OnShootedWithBody;
 
     static constexpr float FxSeconds = 0.6f;
