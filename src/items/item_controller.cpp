@@ -6,6 +6,7 @@
 #include "platform/base/datetime.h"
 #include "platform/base/guid.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/joints.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
@@ -107,6 +108,9 @@ void ItemController::OnPickup(Unit* unit, Grabbing* grabbing) {
     if (s.x < 0) transform()->SetLocalScale({-s.x, s.y, s.z});
     transform()->SetParent(grabbing->transform(), true);
     transform()->SetLocalEulerAngles({0, 0, 0});
+    // Held by its grip: the item's origin at the hand.
+    Vector2 hand = grabbing->collider2D ? grabbing->collider2D->offset() : Vector2{0, 0};
+    transform()->SetLocalPosition({hand.x, hand.y, 0});
     grabbing->HoldingItem(gameObject());
     SetToArmWithJoint(unit->xDirView());
     user.Reset(unit);

@@ -25,7 +25,10 @@ void Punch::Update() {
 
 void Punch::OnActiveUnit(Ref<ActivityUnit> payload) {
     ActionBase::OnActiveUnit(payload);
-    if (payload && payload->TargetEnemy() && payload->unit) payload->unit->UpdateAnimAtkOrWalk(true);
+    Unit* target = payload ? payload->TargetEnemy() : nullptr;
+    if (!target || !payload->unit) return;
+    if (Vector2::Distance(target->PosMain(), payload->unit->PosMain()) <= rangeAttack)
+        payload->unit->UpdateAnimAtkOrWalk(true);
 }
 
 bool Punch::Fighting() const { return mainBody && mainBody->ReadyFight; }
@@ -69,4 +72,4 @@ void Punch::Strike(BodyParts* part, Collider* other) {
 
 REFLECT(Punch, ActionBase, FIELD(collider2D), FIELD(ReadyFightAWake), FIELD(timeCircleAtk), FIELD(timeBeginAtk),
         FIELD(timeEndAtk), FIELD(currentReloadAtk), FIELD(isStayAtk), FIELD(isTriggerLayer), FIELD(mainBody),
-        FIELD(DelayStay), FIELD(CurrentStay))
+        FIELD(DelayStay), FIELD(CurrentStay), FIELD(rangeAttack))

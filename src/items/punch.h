@@ -2,7 +2,7 @@
 // A fist or claw of a unit: a trigger circle that hits during the window of each attack cycle
 // while its unit fights, never its own unit nor a unit of its own non-zero team. While the trigger
 // stays on a part it hits again every DelayStay seconds. Bound to the unit's attack event, it
-// stops the walk to strike whenever the unit has a target.
+// stops the walk to strike once the unit's target is within rangeAttack.
 #include "items/action_base.h"
 
 class CircleCollider;
@@ -20,6 +20,7 @@ public:
     int isTriggerLayer = 0;          // the "Player" layer when 0
     Ref<ActivityUnit> mainBody;      // the nearest in its parents when empty
     float DelayStay = 0.06f;
+    float rangeAttack = 0.6f;        // the unit stops to strike a target this close (main bodies)
     float CurrentStay = 0;
 
     static constexpr float FxSeconds = 3;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pools/game_object_extension.h"
+#include "pools/main_id.h"
 #include "units/listening_event.h"
 #include "core/game_manager.h"
 #include "platform/physics/collider.h"
@@ -14,6 +15,7 @@
 #include "pools/spawn_hooks.h"
 #include "units/activity_unit.h"
 #include "units/body_parts.h"
+#include "units/grabbing.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 #include "world/block_module.h"
@@ -100,6 +102,11 @@ void BattleManager::Awake() {
         std::vector<Unit*> skip;
         if (ignore) skip.push_back(const_cast<Unit*>(ignore));
         return GetNearestEnemy(center, dis, {}, true, skip);
+    };
+    units.HoldItem = [](Unit* u, BaseItemController* it) {
+        auto* item = dynamic_cast<ItemController*>(it);
+        Grabbing* hand = u ? u->gameObject()->GetComponentInChildren<Grabbing>() : nullptr;
+        if (item && hand && !hand->currentlyHolding) item->OnPickup(u, hand);
     };
     units.ToggleFollowCamera = [this](Unit* u) {
         Transform* main = u && u->rgMainMovement ? u->rgMainMovement->transform() : nullptr;
@@ -272,7 +279,11 @@ MaterialController* BattleManager::GetMaterials(int ID) const {
     return nullptr;
 }
 
-BaseItemController* BattleManager::GetItem(const std::string&, bool, bool) const { return nullptr; }
+BaseItemController* BattleManager::GetItem(const std::string& idGo, bool, bool isUsed) const {
+    for (ItemController* item : PresentItems())
+        if (item->IsUsed() == isUsed && ExtensionMethods::MainID(item->gameObject()) == idGo) return item;
+    return nullptr;
+}
 
 // ---- commands ----
 

@@ -86,7 +86,7 @@ public:
     std::vector<ItemController*> PresentItems() const;
     MaterialCustom* GetMaterialCustoms(int ID) const;
     MaterialController* GetMaterials(int ID) const;
-    // No item is ever free to take: always null.
+    // The registered item in play whose root has this id and whose being held is isUsed, or null.
     BaseItemController* GetItem(const std::string& idGo, bool isGameObj, bool isUsed) const;
 
     // Commands of the item menu.

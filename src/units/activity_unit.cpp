@@ -122,9 +122,10 @@ void ActivityUnit::PickUpObj() {
             best = d;
         }
     }
-    if (nearest)
-        CallHook(UnitHooks::Get().GetItem,
-            ExtensionMethods::MainID(ExtensionMethods::HighParent(nearest->transform())->gameObject()), false, false);
+    if (!nearest) return;
+    BaseItemController* item = CallHook(UnitHooks::Get().GetItem,
+        ExtensionMethods::MainID(ExtensionMethods::HighParent(nearest->transform())->gameObject()), false, false);
+    if (item) CallHook(UnitHooks::Get().HoldItem, unit.Get(), item);
 }
 
 REFLECT(ActivityUnit, Component, FIELD(unit), FIELD(MaxTeamID), FIELD(RangeLockAtConfig), FIELD(attackInAwake),

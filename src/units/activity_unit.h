@@ -55,8 +55,7 @@ public:
     // Freezes or releases every part of the unit (the panel's freeze button).
     void FreezeAllBodyParts();
     void ClickFollowCameraBattle();
-    // Asks the registry for the free item nearest to the pick-up centre; the registry answers
-    // none, so nothing is picked up.
+    // Takes the free item nearest to the pick-up centre (as the registry answers it) in hand.
     void PickUpObj();
     void SetWeightless(float) {}
     void Resize(float, float) {}

@@ -22,6 +22,8 @@ struct UnitHooks : HookTable<UnitHooks> {
     std::function<Unit*(const Unit* center, float& dis)> GetNearestEnemyOf;
     // The nearest living unit to a point, other than `ignore`, with its distance.
     std::function<Unit*(Vector3 center, float& dis, const Unit* ignore)> GetNearestUnitTo;
+    // Puts the item in the unit's hand (the items know how to be held).
+    std::function<void(Unit*, BaseItemController*)> HoldItem;
     // Follows the unit with the battle camera, or stops following it when it is followed.
     std::function<void(Unit*)> ToggleFollowCamera;
     // The unit the open unit panel shows (none when it is closed), and closing it.

@@ -3,6 +3,7 @@
 // weapon, a black hole and a resize gun act on units.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,9 @@ TEST_F(ItemRun, TwoTeamsOfSixBrawlUntilOneTeamIsDead) {
     const char* right[] = {"Zombie", "Skeleton", "Demon", "Mummy", "Human", "Knight"};
     for (int i = 0; i < 6; i++) script += "spawn-unit " + std::string(left[i]) + " " + std::to_string(-26 + i) + " 1.5 1\n";
     for (int i = 0; i < 6; i++) script += "spawn-unit " + std::string(right[i]) + " " + std::to_string(-17 + i) + " 1.5 2\n";
+    // Blades and clubs beside three of each team: the battle's start puts them in hand.
+    script += "spawn-item Sword -25.6 1\nspawn-item Club -23.6 1\nspawn-item Katana -21.6 1\n"
+              "spawn-item Spear -16.4 1\nspawn-item Club -14.4 1\nspawn-item Sword -12.4 1\n";
     script += "wait 1\ndump before.json\n";
     for (int i = 6; i < 12; i++) script += "call #" + std::to_string(i) + " ActivityUnit.Flip\n";
     script += "call BattleManager.StartBattle\ncamera -19 1.5 5\nwait 4\nscreenshot fight.png\ndump fight.json\nwait 30\n"
@@ -57,6 +61,13 @@ TEST_F(ItemRun, TwoTeamsOfSixBrawlUntilOneTeamIsDead) {
     for (const Json& u : before) hpBefore += u["hp"].get<float>();
     for (const Json& u : fight) hpFight += std::max(0.0f, u["hp"].get<float>());
     EXPECT_LT(hpFight, hpBefore) << "punches land";
+    // Held weapons go where their holders go.
+    Json itemsBefore = Dump("before.json")["items"], itemsFight = Dump("fight.json")["items"];
+    ASSERT_EQ(itemsFight.size(), 6u);
+    int moved = 0;
+    for (size_t i = 0; i < 6; i++)
+        moved += std::fabs(itemsFight[i]["position"][0].get<float>() - itemsBefore[i]["position"][0].get<float>()) > 0.5f;
+    EXPECT_GE(moved, 4) << "carried into the fight";
     int deadDuring = 0;
     for (const Json& u : fight) deadDuring += u["dead"].get<bool>();
     EXPECT_GT(deadDuring, 0) << "units die in the fight";

@@ -83,10 +83,14 @@ TEST_F(Weapons, ABladeNeedsMoreThanTheStartSpeedAndHitsAtMostEveryDPSTime) {
     ASSERT_TRUE(melee);
     BodyParts* body = Part(foe, "Body");
     melee->currentDPSTime = 1;
-    sword->Rg->SetVelocity({2.5f, 0});
+    sword->Rg->SetVelocity({melee->StartImpact, 0});
     float hp = PartsHp(foe);
     Touch(melee, body);
     EXPECT_EQ(PartsHp(foe), hp) << "exactly the start speed does nothing";
+    melee->StartImpact = 2.5f;
+    sword->Rg->SetVelocity({2.4f, 0});
+    Touch(melee, body);
+    EXPECT_EQ(PartsHp(foe), hp) << "under 2.5 nothing";
     sword->Rg->SetVelocity({4, 0});
     Touch(melee, body);
     EXPECT_NEAR(hp - PartsHp(foe), melee->Damage(sword->Rg->velocity().Magnitude()), 1e-3f);
