@@ -18,43 +18,15 @@
 #include "platform/time/loop.h"
 #include "pools/pool_manager.h"
 #include "ragdoll_reference.h"
+#include "unit_scene.h"
 #include "registry/battle_manager.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
 
 namespace {
 using namespace ragdoll_reference;
+using namespace unit_scene;
 constexpr int kUnits = 200;
-// The humanoids and the wolf take turns along the row (the giant is left out: a crowd of giants
-// does not fit the map).
-const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton", "Ninja",
-                              "Robot", "Alien",   "Demon",  "Mummy",  "Wolf"};
-
-void Fresh() {
-    Engine::Get().Reset();
-    Engine::Get().SetDeterministic(true, kDt, 9);
-    Physics::ResetSettings();
-    Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
-    Template::ClearCache();
-    ProjectSettings::Load();
-    Physics::LoadCollisionMatrix(ProjectSettings::Current().raw);
-    SceneFiles::Install();
-    World::Get().LoadScene("MapTest");
-    for (int i = 0; i < 100; i++) Engine::Get().Frame(kDt);  // laid out, spawned, settled
-}
-
-// 200 units in a row over the map, as a player's spawns set them up.
-std::vector<Ref<Unit>> SpawnRow(int count = kUnits) {
-    std::vector<Ref<Unit>> units;
-    for (int i = 0; i < count; i++) {
-        float x = -29.5f + 59.0f * (float(i) + 0.5f) / float(count);
-        auto d = BattleManager::Instance->SpamUnit(kCodes[i % std::size(kCodes)], {x, 2.5f, 0});
-        if (!d) continue;
-        d->MainScript->InitAwake();
-        units.push_back(d->MainScript);
-    }
-    return units;
-}
 
 int Standing(const std::vector<Ref<Unit>>& units) {
     int n = 0;
@@ -62,10 +34,6 @@ int Standing(const std::vector<Ref<Unit>>& units) {
         if (u && !u->isDeath && u->rgMainMovement && std::fabs(std::remainder(u->rgMainMovement->rotation(), 360.0f)) < 30)
             n++;
     return n;
-}
-
-double Ms(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 struct Row {
@@ -76,7 +44,7 @@ struct Row {
 void BM_TwoHundredUnitsStandingOnTheMap(benchmark::State& state) {
     for (auto _ : state) {
         Fresh();
-        std::vector<Ref<Unit>> units = SpawnRow();
+        std::vector<Ref<Unit>> units = SpawnRow(kUnits);
         RawScene raw(kUnits);
         std::vector<double> unitMs, rawMs, ratios;
         for (int i = 0; i < kWarmUp + 600; i++) {
@@ -116,12 +84,12 @@ void BM_TwoHundredUnitSpawns(benchmark::State& state) {
         state.PauseTiming();
         Fresh();
         if (pooled) {
-            for (const Ref<Unit>& u : SpawnRow())
+            for (const Ref<Unit>& u : SpawnRow(kUnits))
                 if (u) PoolManager::Instance()->Kill(u->gameObject());
             BattleManager::Instance->units.clear();
         }
         state.ResumeTiming();
-        std::vector<Ref<Unit>> units = SpawnRow();
+        std::vector<Ref<Unit>> units = SpawnRow(kUnits);
         state.PauseTiming();
         if (units.size() != kUnits) state.SkipWithError("not every unit spawned");
         Engine::Get().Reset();
@@ -136,7 +104,7 @@ void BM_TwoHundredDeathsInOneFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Fresh();
-        std::vector<Ref<Unit>> units = SpawnRow();
+        std::vector<Ref<Unit>> units = SpawnRow(kUnits);
         for (int i = 0; i < 50; i++) Engine::Get().Frame(kDt);
         state.ResumeTiming();
         for (const Ref<Unit>& u : units)
