@@ -13,11 +13,12 @@
 #include "platform/scene/object.h"
 #include "platform/services/app_store.h"
 #include "platform/time/routine.h"
+#include "util/manager_instance.h"
 
 class GameManager : public Component {
 public:
-    // The first live instance; later ones remove their scene object.
-    static inline GameManager* Instance = nullptr;
+    // The first live instance; a later one is removed with its scene object.
+    static inline FirstInstance<GameManager> Instance;
 
     ::GamerData gamerData;
     // Parsed setups of the custom units, by mod id.
@@ -63,6 +64,9 @@ public:
 
     bool IsUnlockItem(const std::string& CodeName) const;
     void ReSetUnlock();
+    // Unlocks the items until the calendar day changes, saved and written at once; today's date is
+    // stored with them, so a start later today keeps them even when the app ran past midnight.
+    void UnlockForToday(const std::vector<std::string>& codeNames);
     void UpdateLibraryItem(const std::string& typeMod, const std::string& codename);
     void UpdateLibraryItems(const std::vector<DataItem>& configTimePackages);
     void UpdateTimePackageRewardAds(const std::string& codename);

@@ -1,5 +1,5 @@
 #pragma once
-// A spawned house piece: its spawn makes every piece of its house dynamic.
+// A house the player places: it lands whole and comes alive at once, so it settles and can fall.
 #include "pools/base_item_controller.h"
 
 class HomeController;

@@ -2,32 +2,34 @@
 
 #include <algorithm>
 
+#include "core/game_hooks.h"
 #include "platform/assets/resources.h"
 #include "platform/input/input.h"
 #include "platform/widgets/rect_transform.h"
-#include "ui/loaded_component.h"
 #include "ui/popup_base.h"
 
-PopupManager* PopupManager::Instance() {
-    if (instance) return instance.Get();
-    if (PopupManager* found = FindLoadedComponent<PopupManager>()) {
-        instance.Reset(found);
-        return found;
-    }
-    return SceneObject::Create("PopupManager")->AddComponent<PopupManager>();
-}
-
 void PopupManager::Awake() {
-    if (!instance) instance.Reset(this);
+    if (!instance.Claim(this)) return;
+    GameHooks::Get().battleTouchesBlocked = [] { return instance && instance->BattleTouchBlockers() > 0; };
 }
 
 void PopupManager::OnDestroy() {
-    if (instance == this) instance.Reset();
+    if (instance != this) return;
+    instance.Release(this);
+    GameHooks::Get().battleTouchesBlocked = nullptr;
+}
+
+int PopupManager::BattleTouchBlockers() const {
+    // Counted from the shown list, which every way of closing leaves, so no count can drift.
+    int n = 0;
+    for (const Ref<PopupBase>& p : activePopups)
+        if (p && p->blocksBattleTouches && p->gameObject()->activeInHierarchy()) n++;
+    return n;
 }
 
 void PopupManager::Update() {
     // The device's back action.
-    if (instance == this && Input::GetKeyDown("Escape")) OnBackBtnClick();
+    if (Input::GetKeyDown("Escape")) OnBackBtnClick();
 }
 
 std::shared_ptr<Template> PopupManager::GetPopupPref(const std::string& popupName) {

@@ -3,6 +3,7 @@
 #include "platform/runtime/application.h"
 #include "ui/gui_manager.h"
 #include "ui/popup_create.h"
+#include "ui/popup_gift.h"
 #include "ui/popup_rate.h"
 #include "ui/popup_setting.h"
 #include "ui/popup_update_app.h"
@@ -17,6 +18,7 @@ void PopupMenu::Start() {
     // The badge follows the update flag without opening the update popup on every visit; news
     // that came during start-up opens it over the first menu.
     GUIManager* gui = GUIManager::Instance();
+    if (!gui) return;
     if (UpdateApp) UpdateApp->SetActive(gui->IsUpdateVailable);
     if (gui->updateNewsWaiting) {
         gui->updateNewsWaiting = false;
@@ -25,13 +27,13 @@ void PopupMenu::Start() {
 }
 
 void PopupMenu::SelectedMap() {
-    GUIManager::Instance()->GotoBattle("DemoScene");
-    OpenPopupByName("PopupGift");
+    if (GUIManager* gui = GUIManager::Instance()) gui->GotoBattle("DemoScene");
+    PopupGift::Create();
     OnCloseBtnClick();
 }
 
 void PopupMenu::OpenCreator() {
-    GUIManager::Instance()->GoToCreator();
+    if (GUIManager* gui = GUIManager::Instance()) gui->GoToCreator();
     OnCloseBtnClick();
 }
 

@@ -7,13 +7,18 @@
 #include "platform/assets/resources.h"
 #include "platform/widgets/graphic.h"
 #include "ui/popup_age.h"
+#include "ui/popup_bundle_in_game.h"
+#include "ui/popup_daily.h"
 #include "ui/popup_debugging.h"
 #include "ui/popup_example.h"
+#include "ui/popup_gift.h"
 #include "ui/popup_menu.h"
 #include "ui/popup_message.h"
+#include "ui/popup_more_item.h"
 #include "ui/popup_pause.h"
 #include "ui/popup_rate.h"
 #include "ui/popup_setting.h"
+#include "ui/popup_unlock.h"
 #include "ui/popup_update_app.h"
 #include "ui/screen_base.h"
 #include "ui_fixture.h"
@@ -74,6 +79,11 @@ TEST_F(PortraitTest, EveryPopupAndScreenStaysInsideTheWindow) {
         {"PopupMessage", [] { return PopupMessage::Create("No newer version was found.", Color::black()); }},
         {"PopupExample", [] { return PopupExample::Create(); }},
         {"PopupDebugging", [] { return PopupDebugging::Create(); }},
+        {"PopupDaily", [] { return PopupDaily::Create(); }},
+        {"PopupGift", [] { return PopupGift::Create(); }},
+        {"PopupMoreItem", [] { return PopupMoreItem::Create("Bomb"); }},
+        {"PopupUnlockAds", [] { return PopupUnlock::Create("Knight"); }},
+        {"PopupBundleInGame", [] { return PopupBundleInGame::Create(); }},
     };
     int checked = 0;
     for (const std::string& path : Resources::List("Prefabs/Popups", {".json"})) {
