@@ -1,7 +1,13 @@
 // Every authored asset loads: templates instantiate, scenes build, sprites decode, sounds render.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+
+#include "core/config_manager.h"
+#include "pools/base_item_controller.h"
+#include "pools/resource_collections.h"
 
 #include "platform/assets/project_settings.h"
 #include "platform/assets/resources.h"
@@ -112,3 +118,29 @@ TEST_F(Validator, EverySpriteSoundAndAnimationLoads) {
     }
 }
 }  // namespace
+
+// The menu's catalog and the item collection agree: every listed item spawns from a template and
+// shows an icon; every spawnable template is listed under a tab.
+TEST_F(Validator, TheCatalogListsEverySpawnableTemplateWithAnIcon) {
+    ConfigManager& config = ConfigManager::Instance();
+    ASSERT_NO_THROW(config.ReadAllConfigs());
+    ResourceCollections c = ResourceCollections::Load();
+    std::set<std::string> listed;
+    for (const auto& [tab, memory] : config.memoryConfig)
+        for (const ConfigItem& item : memory.ConfigItems) {
+            listed.insert(item.CodeName);
+            EXPECT_TRUE(c.GetResourceObj(item.CodeName, TypeResourceObj::ITEM)) << tab << ": " << item.CodeName;
+            EXPECT_TRUE(c.GetResourceSprite(item.CodeName, TypeResourceSprite::ICON)) << tab << ": " << item.CodeName;
+        }
+    for (const auto& [tab, library] : config.defaultSave)
+        for (const ItemSave& item : library.items)
+            EXPECT_TRUE(listed.count(item.CodeName)) << "the default library's " << item.CodeName << " is in no tab";
+    static const reflect::TypeInfo* spawnable = reflect::Registry::Of(typeid(BaseItemController));
+    for (const DataObj& entry : c.items.gameObjects) {
+        auto t = entry.Source.Get();
+        ASSERT_TRUE(t) << entry.CodeName;
+        bool root = std::any_of(t->root().components.begin(), t->root().components.end(),
+                                [](const Template::Comp& k) { return k.type && k.type->IsA(spawnable); });
+        if (root) EXPECT_TRUE(listed.count(entry.CompareName())) << entry.CompareName() << " is spawnable but in no tab";
+    }
+}

@@ -101,6 +101,18 @@ TEST_F(PopupContentTest, TheSettingsExitButtonShowsOnlyInTheBattleGroupAndLeadsT
     EXPECT_EQ(Shown(), (List{"PopupMenu"}));
 }
 
+TEST_F(PopupContentTest, SettingsExitFromTheBattleEndsLikeThePauseMenuButton) {
+    gui->SetScreen("Main");
+    Frames(1);
+    Press("ScreenMain/ButtonSetting");
+    ASSERT_TRUE(IsShown("PopupSetting/Panel/Buttons/ButtonExit"));
+    Press("PopupSetting/Panel/Buttons/ButtonExit");
+    EXPECT_EQ(Shown(), (List{"PopupMenu"}));
+    EXPECT_EQ(gui->CurrentScreen(), "") << "no battle buttons left behind the menu";
+    EXPECT_FALSE(IsShown("ScreenMain/ButtonPause"));
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
 TEST_F(PopupContentTest, ThePauseStopsGameTimeWhileItsPanelSlidesInAndClosingResumes) {
     Time::timeScale = 1;
     PopupPause* p = PopupPause::Create();
