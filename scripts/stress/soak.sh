@@ -27,6 +27,7 @@ while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status 2>/dev/null)
   now=$(( $(date +%s) - start ))
   [ -n "$rss" ] && { [ -z "$first" ] && [ "$now" -ge 30 ] && first="$rss at ${now}s"; last="$rss at ${now}s"; }
+  [ -n "$rss" ] && (( now % 60 < 5 )) && echo "  ${now}s: ${rss} KiB"
   sleep 5
 done
 wait "$pid"; code=$?
