@@ -16,10 +16,12 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/frame_overlay.h"
+#include "platform/runtime/options.h"
 #include "platform/runtime/script_runner.h"
 #include "platform/scene/world.h"
 #include "platform/time/frame_profile.h"
 #include "platform/time/loop.h"
+#include "platform/time/time.h"
 #include "platform/widgets/widget_system.h"
 
 namespace {
@@ -45,6 +47,7 @@ void BM_TntChainFrame(benchmark::State& state) {
         state.SkipWithError("no headless target");
         return;
     }
+    Input::SetScreenSize(1280, 720);
     RenderSystem::Install();
     WidgetSystem::Install();
     FrameOverlay::Install();
@@ -62,6 +65,8 @@ void BM_TntChainFrame(benchmark::State& state) {
         std::vector<double> frames;
         std::string error;
         while (!runner.done()) {
+            // A seeded run's clock, as the sandbox keeps it: ids made from the time come out alike.
+            Clock::SetOverride(DefaultClock().AddSeconds(Time::realtimeSinceStartup));
             auto t0 = std::chrono::steady_clock::now();
             Engine::Get().Frame(kFrame);
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -90,10 +95,13 @@ void BM_TntChainFrame(benchmark::State& state) {
     state.counters["sprites"] = profile.spritesDrawn;
     state.SetLabel("map test scene, 1280x720 headless, 30 frames into a TNT chain; per frame");
     FrameOverlay::Uninstall();
+    Clock::SetOverride(std::nullopt);
     Engine::Get().Reset();
     Renderer::Shutdown();
 }
-BENCHMARK(BM_TntChainFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One run a process: a second one in the same process meets a slightly different chain (object ids
+// and pools go on from the first), while a fresh process plays exactly the sandbox run's frames.
+BENCHMARK(BM_TntChainFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

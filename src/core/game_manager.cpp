@@ -121,6 +121,11 @@ void GameManager::LoadGame() {
     } else {
         gamerData = ::GamerData::Create();
         isNewUser = true;
+        if (store.state == StoreReport::State::Recreated) {
+            Log::Warningf("the store was damaged and held no readable record; {}; started a new record", where);
+            GameHooks::Tell({"The saved data was damaged and your progress could not be recovered. A new record "
+                             "was started; the damaged file is kept."});
+        }
         SaveGame();
     }
     if (!StoredSettings::HasKey("DayPlay")) {
@@ -257,6 +262,16 @@ void GameManager::ReSetUnlock() {
         StoredSettings::SetString("Day", today);
     }
     SaveGame();
+}
+
+void GameManager::UnlockForToday(const std::vector<std::string>& codeNames) {
+    // Unlocks of an earlier day still in memory (the app ran past midnight) end here.
+    const std::string today = DateTime::Today().ToString();
+    if (StoredSettings::GetString("Day", "now") != today) gamerData.UnlockItemDaily.clear();
+    gamerData.UnlockItemDaily.insert(gamerData.UnlockItemDaily.end(), codeNames.begin(), codeNames.end());
+    SaveGame();
+    StoredSettings::SetString("Day", today);
+    StoredSettings::Save();
 }
 
 void GameManager::UpdateLibraryItem(const std::string& typeMod, const std::string& codename) {

@@ -242,6 +242,7 @@ void BattleManager::ClearCacheObj() {
     for (const Ref<SceneObject>& obj : spawned) {
         if (!obj) continue;
         if (GameManager::Instance) GameManager::Instance->ClearTweenObj(obj.Get());
+        if (obj) ExtensionMethods::DespawnPooledChildren(obj.Get());
         if (obj) Destroy(obj.Get());
     }
     units.clear();
@@ -254,6 +255,7 @@ void BattleManager::ClearLatestCache() {
     if (CacheSpawns.empty() || !CacheSpawns.back()) return;
     SceneObject* last = CacheSpawns.back().Get();
     CacheSpawns.pop_back();
+    ExtensionMethods::DespawnPooledChildren(last);
     Destroy(last);
     std::erase_if(units, [](const Ref<Unit>& u) { return Leaving(u.Get()); });
     ClosePanels.Invoke(false);

@@ -16,6 +16,7 @@
 #include "ui/popup_base.h"
 #include "ui/popup_loading.h"
 #include "ui/popup_manager.h"
+#include "ui/popup_bundle_in_game.h"
 #include "ui/popup_menu.h"
 #include "ui/popup_message.h"
 #include "ui/popup_update_app.h"
@@ -92,12 +93,17 @@ std::shared_ptr<Texture> GUIManager::GetTexture2D(const std::string& key) const 
     return it == Texture2DModCache.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Texture> GUIManager::DecodePicture(const std::string& key, const TextureSave& texture) const {
-    std::optional<Image> image = texture.Decode();
+std::shared_ptr<Texture> GUIManager::DecodePicture(const std::string& key, const TextureSave& texture) {
+    // The custom units' pictures share one budget, so a record full of huge pictures cannot take
+    // the device's memory at start.
+    std::optional<Image> image = texture.Decode(modPictureBudget - modPicturePixels_);
     if (!image) {
-        Log::Warning("the saved picture '" + key + "' holds no picture");
+        Log::Warningf("the saved picture '{}' is left out: it holds no picture, or the custom units' pictures "
+                      "would take more than {} pixels",
+                      key, modPictureBudget);
         return nullptr;
     }
+    modPicturePixels_ += int64_t(image->width) * image->height;
     return GUIExtensions::PictureTexture(std::move(*image));
 }
 
@@ -217,6 +223,7 @@ bool GUIManager::IsPointerOverUIObject() const { return EventSystem::IsPointerOv
 
 void GUIManager::UpdateTimePackage(const std::string& codename, BundlState bundlState) {
     if (PopupMenu::instance) PopupMenu::instance->UpdateBundleMenu(codename, bundlState);
+    if (PopupBundleInGame::instance) PopupBundleInGame::instance->UpdateBundleInGame(codename, bundlState);
 }
 
 void GUIManager::UpdateUIValid() {

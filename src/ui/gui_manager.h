@@ -35,6 +35,9 @@ public:
 
     // Pictures of custom units by key ("Icon" + mod id, body-part code name + mod id).
     std::map<std::string, std::shared_ptr<Texture>> Texture2DModCache;
+    // Pixels all custom-unit pictures may take together (128 MB of RGBA); a picture beyond it is
+    // left out with a warning naming it.
+    int64_t modPictureBudget = 32 * 1024 * 1024;
     std::map<std::string, SpritePtr> SpriteModCache;
     // Body-part textures of spawned custom units, keyed by the saved picture record itself.
     std::map<const TextureSave*, std::shared_ptr<Texture>> Texture2DInGameCache;
@@ -112,7 +115,8 @@ private:
     static inline FirstInstance<GUIManager> instance;
     // Hides the shown screen (its OnDeactive runs); nothing is shown afterwards.
     void HideCurrentScreen();
-    std::shared_ptr<Texture> DecodePicture(const std::string& key, const TextureSave& texture) const;
+    std::shared_ptr<Texture> DecodePicture(const std::string& key, const TextureSave& texture);
+    int64_t modPicturePixels_ = 0;  // decoded so far against modPictureBudget
     std::string currentScreen_, lastScreen_;
     std::vector<std::string> notices_;  // every notice shown this run, for the state dump
 };

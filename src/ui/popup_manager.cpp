@@ -2,14 +2,30 @@
 
 #include <algorithm>
 
+#include "core/game_hooks.h"
 #include "platform/assets/resources.h"
 #include "platform/input/input.h"
 #include "platform/widgets/rect_transform.h"
 #include "ui/popup_base.h"
 
-void PopupManager::Awake() { instance.Claim(this); }
+void PopupManager::Awake() {
+    if (!instance.Claim(this)) return;
+    GameHooks::Get().battleTouchesBlocked = [] { return instance && instance->BattleTouchBlockers() > 0; };
+}
 
-void PopupManager::OnDestroy() { instance.Release(this); }
+void PopupManager::OnDestroy() {
+    if (instance != this) return;
+    instance.Release(this);
+    GameHooks::Get().battleTouchesBlocked = nullptr;
+}
+
+int PopupManager::BattleTouchBlockers() const {
+    // Counted from the shown list, which every way of closing leaves, so no count can drift.
+    int n = 0;
+    for (const Ref<PopupBase>& p : activePopups)
+        if (p && p->blocksBattleTouches && p->gameObject()->activeInHierarchy()) n++;
+    return n;
+}
 
 void PopupManager::Update() {
     // The device's back action.

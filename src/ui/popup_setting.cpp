@@ -3,8 +3,8 @@
 #include "platform/runtime/frame_overlay.h"
 #include "platform/storage/settings.h"
 #include "platform/widgets/toggle.h"
+#include "ui/gui_manager.h"
 #include "ui/popup_create.h"
-#include "ui/popup_menu.h"
 #include "util/key_save.h"
 
 namespace {
@@ -37,9 +37,10 @@ void PopupSetting::ChangeFrameTimes() {
     if (ToggleFrameTimes) FrameOverlay::SetShown(ToggleFrameTimes->isOn);
 }
 
+// Out of the battle the same way as the pause popup's way out: the battle screen goes too.
 void PopupSetting::ClickExit() {
     OnCloseBtnClick();
-    PopupMenu::Create();
+    GUIManager::Instance()->GoToLoading();
 }
 
 void PopupSetting::ClickResume() { OnCloseBtnClick(); }

@@ -9,6 +9,7 @@
 #include "platform/base/image.h"
 #include "platform/scene/reflect.h"
 #include "support/frame_checks.h"
+#include "support/read_file.h"
 #include "support/run_sandbox.h"
 
 namespace fs = std::filesystem;
@@ -19,13 +20,6 @@ fs::path TempDir(const std::string& name) {
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 size_t DistinctColours(const fs::path& png) {
@@ -81,7 +75,8 @@ TEST(HeadlessRun, ScreenshotsAtChosenFramesAndBadArgumentsFail) {
 TEST(HeadlessRun, TheMenusExitButtonEndsTheRunAndItsDumpIsStillWritten) {
     fs::path d = TempDir("quit");
     {
-        std::ofstream(d / "quit.txt") << "wait 3\npress ButtonComfirm\nwait 1.5\npress ButtonExit\nwait 20\n";
+        // The daily reward due on a first run opens over the menu; the back action puts it away.
+        std::ofstream(d / "quit.txt") << "wait 3\npress ButtonComfirm\nwait 1.5\nkey Escape\nframes 2\npress ButtonExit\nwait 20\n";
     }
     ASSERT_EQ(RunSandbox("--seed 2 --scene Bootstrap --script " + (d / "quit.txt").string() + " --dump-state " +
                          (d / "end.json").string() + " --data-dir " + (d / "data").string()),

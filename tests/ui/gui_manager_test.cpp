@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/game_hooks.h"
+#include "platform/base/log.h"
 #include "support/temp_assets.h"
 #include "platform/render/texture.h"
 #include "platform/widgets/image.h"
@@ -153,6 +154,19 @@ TEST_F(GuiManagerTest, TheCacheDecodesAKeyOnceAndSkipsRecordsWithoutAPicture) {
     GameHooks::Get().prepareTexture("IconMod8", TextureSave::FromImage(Picture(3, 5, 1)));
     ASSERT_TRUE(gui->GetTexture2D("IconMod8"));
     EXPECT_EQ(gui->GetTexture2D("IconMod8")->height(), 5);
+}
+
+TEST_F(GuiManagerTest, CustomUnitPicturesShareOneBudgetAndThoseBeyondItAreLeftOutByName) {
+    MakeManagers();
+    gui->modPictureBudget = 100;
+    int warnings = Log::WarningCount();
+    Log::SetQuiet(true);
+    EXPECT_TRUE(gui->GetOrCreateTexture2D("IconModA", TextureSave::FromImage(Picture(8, 8, 10))));
+    EXPECT_FALSE(gui->GetOrCreateTexture2D("IconModB", TextureSave::FromImage(Picture(8, 8, 20))));
+    EXPECT_TRUE(gui->GetOrCreateTexture2D("IconModC", TextureSave::FromImage(Picture(6, 6, 30))));
+    Log::SetQuiet(false);
+    EXPECT_EQ(Log::WarningCount(), warnings + 2);  // the decoder's reason and the picture left out
+    EXPECT_EQ(gui->Texture2DModCache.count("IconModB"), 0u);
 }
 
 // A saved 2 x 2 checker, decoded by the cache and shown 240 pixels wide: with point filtering each

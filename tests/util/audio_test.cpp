@@ -26,15 +26,17 @@ protected:
     void TearDown() override {
         Engine::Get().ResetDevice();
     }
-    // A manager whose table holds "Alarm" twice (Beep first, then Boop) and "Blip" (Boop).
+    // A manager whose table holds "Alarm" twice (Beep first, then Boop) and "Blip" (Boop); null
+    // when it removed itself in its first frame (a manager was already there).
     AudioManager* MakeManager() {
         Json node = Json::parse(R"({"name": "Audio", "components": [{"type": "AudioManager", "sounds": [
             {"CodeName": "Alarm", "clip": "sound:Beep", "volume": 0.5},
             {"CodeName": "Alarm", "clip": "sound:Boop"},
             {"CodeName": "Blip", "clip": "sound:Boop", "typeSound": "MUSIC"}]}]})");
-        SceneObject* o = Template::FromJson(node, "test")->Instantiate();
+        // Held by handle: a second manager destroys its object within the frame.
+        Ref<SceneObject> o = Template::FromJson(node, "test")->Instantiate();
         Engine::Get().Frame(0.02f);  // the manager starts and makes its sources
-        return o->GetComponent<AudioManager>();
+        return o ? o->GetComponent<AudioManager>() : nullptr;
     }
     static std::vector<std::string> Played() {
         std::vector<std::string> clips;
@@ -83,7 +85,7 @@ TEST_F(AudioTest, OnlyTheFirstSoundOfANameIsPlayedOrStopped) {
 
 TEST_F(AudioTest, ASecondManagerRemovesItselfAndControllersPlayThroughTheFirst) {
     AudioManager* first = MakeManager();
-    MakeManager();
+    EXPECT_EQ(MakeManager(), nullptr);
     EXPECT_EQ(AudioManager::Instance, first);
     int managers = 0;
     for (SceneObject* root : World::Get().AllRoots()) managers += root->GetComponent<AudioManager>() ? 1 : 0;

@@ -149,7 +149,7 @@ Json Expand(const Json& node, int depth) {
 }
 
 Vector3 ReadVec(const Json& j, CompileContext cx, Vector3 def) {
-    if (j.is_number()) return {def.x, def.y, j.get<float>()};
+    if (float z = 0; reflect::ToAuthoredFloat(j, z)) return {def.x, def.y, z};
     static const char* keys[] = {"x", "y", "z"};
     float f[3] = {def.x, def.y, def.z};
     if (!reflect::ReadFloats(j, keys, f, 2, 3)) cx.Fail("expected [x, y] or [x, y, z]");
@@ -169,8 +169,11 @@ Template::Node CompileNode(const Json& node, const std::string& file) {
             if (!v.is_string()) kc.Fail("expected a name");
             n.name = v.get<std::string>();
         } else if (k == "layer") {
-            if (v.is_number_integer()) n.layer = v.get<int>();
-            else if (v.is_string()) {
+            if (v.is_number_integer()) {
+                // Out-of-range numbers become 32 (or -1), refused below with the others.
+                int64_t raw = v.is_number_unsigned() ? int64_t(std::min<uint64_t>(v.get<uint64_t>(), 32)) : v.get<int64_t>();
+                n.layer = int(std::clamp<int64_t>(raw, -1, 32));
+            } else if (v.is_string()) {
                 n.layer = Layers::NameToLayer(v.get<std::string>());
                 if (n.layer < 0) kc.Fail("a layer named in ProjectSettings, got '" + v.get<std::string>() + "'");
             } else kc.Fail("expected a layer name or number");

@@ -275,6 +275,13 @@ void AdvanceFrame() {
     s.textPending.clear();
 }
 
+std::vector<std::string> KeysDown() {
+    std::vector<std::string> out;
+    for (const auto& [name, key] : S().keys)
+        if (key.down) out.push_back(name);
+    return out;
+}
+
 int touchCount() { return int(S().touches.size()); }
 
 Touch GetTouch(int index) {

@@ -84,9 +84,14 @@ void Simulate(float dt) { PhysicsWorld::Get().Step(dt); }
 bool mergeStatics() { return PhysicsWorld::Get().mergeStatics; }
 void SetMergeStatics(bool on) { PhysicsWorld::Get().mergeStatics = on; }
 
-int TouchingContactCount() {
-    int n = 0;
-    for (b2Contact* c = PhysicsWorld::Get().world().GetContactList(); c; c = c->GetNext()) n += c->IsTouching();
+ContactCounts CountContacts() {
+    ContactCounts n;
+    for (b2Contact* c = PhysicsWorld::Get().world().GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        n.touching++;
+        n.withStatic += c->GetFixtureA()->GetBody()->GetType() == b2_staticBody ||
+                        c->GetFixtureB()->GetBody()->GetType() == b2_staticBody;
+    }
     return n;
 }
 

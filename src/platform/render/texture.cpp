@@ -98,7 +98,10 @@ bool Texture::LoadImage(const uint8_t* data, size_t size, std::string* error) {
     return true;
 }
 
-void Texture::Apply() { applied_ = false; }
+void Texture::Apply() {
+    applied_ = false;
+    appliedCount_++;
+}
 
 std::shared_ptr<Texture> Texture::Scaled(int w, int h, FilterMode filter) const {
     auto out = Create(w, h, format_);
@@ -145,6 +148,8 @@ SDL_Texture* Texture::Native() {
                           pixels_.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), pixels_.width * 4);
         SDL_UpdateTexture(native_, nullptr, argb.data(), pixels_.width * 4);
         applied_ = true;
+        opaque_ = true;
+        for (size_t i = 3; i < pixels_.rgba.size() && opaque_; i += 4) opaque_ = pixels_.rgba[i] == 255;
     }
     if (nativeFilter_ != filterMode) {
         SDL_SetTextureScaleMode(native_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -42,14 +42,16 @@ OverlaySystem& S() {
 void OverlaySystem::Draw() {
     if (!shown) return;
     FrameProfile::Scope timed(FramePart::Interface);
-    if (Time::frameCount - refreshedAt >= kRefreshFrames) {
+    // (A reset loop counts frames from 0 again.)
+    if (Time::frameCount - refreshedAt >= kRefreshFrames || Time::frameCount < refreshedAt) {
         lines = FrameOverlay::Lines();
         refreshedAt = Time::frameCount;
     }
     std::shared_ptr<Font> font = Font::Default();
     if (!font) return;
     Renderer& target = Renderer::Get();
-    int size = std::max(14, target.height() / 54);
+    // Readable on a phone, and the longest line (about 36 sizes wide) fits a portrait window.
+    int size = std::max(10, std::min(target.height() / 54, target.width() / 38));
     std::vector<std::shared_ptr<TextTexture>> pictures;
     int width = 0, height = 0;
     for (const std::string& line : lines) {

@@ -1,10 +1,10 @@
 #include "platform/runtime/options.h"
 
 #include <charconv>
-#include <cmath>
 #include <fmt/format.h>
 
 #include "platform/base/datetime.h"
+#include "platform/base/text.h"
 
 namespace {
 // A day of game time; longer runs are typos.
@@ -21,7 +21,7 @@ const char* OptionsUsage() {
            "               [--script FILE] [--screenshot PATH[@FRAME]]... [--dump-state PATH]\n"
            "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n"
            "               [--clock \"MM/dd/yyyy HH:mm:ss\"] [--record FILE]\n"
-           "               [--draw-every-frame]\n";
+           "               [--draw-every-frame] [--list]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -40,6 +40,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         if (a == "--headless") o.headless = true;
         else if (a == "--draw-every-frame") o.drawEveryFrame = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--list") o.list = true;
         else if (a == "--width" || a == "--height" || a == "--frames") {
             int n = 0;
             if (!value(v)) return std::nullopt;
@@ -50,7 +51,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             (a == "--width" ? o.width : a == "--height" ? o.height : o.frames) = n;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!ToNumber(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds <= 0 || o.seconds > MaxSeconds) {
+            if (ParseDouble(v, o.seconds) != NumberText::Ok || o.seconds <= 0 || o.seconds > MaxSeconds) {
                 error = fmt::format("--seconds takes a number above 0 and at most {:g}, got '{}'", MaxSeconds, v);
                 return std::nullopt;
             }

@@ -39,10 +39,12 @@ FrameProfile::Scope::~Scope() { Get().Leave(); }
 
 void FrameProfile::BeginFrame() {
     Clock::time_point now = Clock::now();
-    // What the world holds stays until a system counts again (a frame may have no physics step).
+    // Counts stay until a system counts again: a frame may have no physics step, and a headless
+    // frame nobody looks at is not drawn.
     FrameSample next;
     next.bodies = current_.bodies;
     next.contacts = current_.contacts;
+    next.spritesDrawn = current_.spritesDrawn;
     current_ = next;
     if (measured_ > 0) current_.intervalMs = std::chrono::duration<double, std::milli>(now - previousStart_).count();
     previousStart_ = frameStart_ = lastMark_ = now;
