@@ -195,9 +195,7 @@ void BattleManager::AddMaterialCustoms(MaterialCustom* materialCustom) {
     materialCustoms.Add(materialCustom);
 }
 
-void BattleManager::RemoveMaterialCustoms(MaterialCustom* materialCustom) {
-    materialCustoms.Remove(materialCustom);
-}
+void BattleManager::RemoveMaterialCustoms(MaterialCustom* materialCustom) { materialCustoms.Remove(materialCustom); }
 
 void BattleManager::AddUnlockAdsItems(const std::string& codename, const Ref<UnlockAdsItem>& unlockAdsItem) {
     UnlockAdsItems[codename].push_back(unlockAdsItem);
