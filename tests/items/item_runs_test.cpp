@@ -78,15 +78,20 @@ TEST_F(ItemRun, TwoTeamsOfSixBrawlUntilOneTeamIsDead) {
 }
 
 TEST_F(ItemRun, TeammatesWalkingTogetherAreNeverPunched) {
-    // Six of one team fight with nobody to fight: their fists strike only hostile units, so no
-    // part loses hit points beyond what walking into each other does to the unit's total.
+    // Six of one team fighting with nobody else about walk on in a line, fists against backs: no
+    // hit point is lost.
     std::string script = "wait 0.2\n";
-    for (int i = 0; i < 6; i++) script += "spawn-unit Human " + std::to_string(-26 + 0.7 * i) + " 1.5 3\n";
+    for (int i = 0; i < 6; i++) script += "spawn-unit Human " + std::to_string(-27 + 0.7 * i) + " 1.5 3\n";
     script += "wait 1\ndump before.json\ncall BattleManager.StartBattle\nwait 6\ndump after.json\n";
     Run(script);
     Json before = Dump("before.json")["units"], after = Dump("after.json")["units"];
     ASSERT_EQ(after.size(), 6u);
-    for (size_t i = 0; i < after.size(); i++) EXPECT_FALSE(after[i]["dead"].get<bool>()) << i;
+    for (size_t i = 0; i < after.size(); i++) {
+        EXPECT_EQ(after[i]["hp"], before[i]["hp"]) << i;
+        EXPECT_GT(after[i]["position"][0].get<float>() - before[i]["position"][0].get<float>(), 3) << "they walked";
+        for (size_t p = 0; p < after[i]["parts"].size(); p++)
+            EXPECT_EQ(after[i]["parts"][p]["hp"], before[i]["parts"][p]["hp"]) << i << " " << after[i]["parts"][p]["code"];
+    }
 }
 
 TEST_F(ItemRun, AConeWeaponABlackHoleAndAResizeGunActOnUnits) {
@@ -101,6 +106,9 @@ TEST_F(ItemRun, AConeWeaponABlackHoleAndAResizeGunActOnUnits) {
     for (const char* key : {"id", "position", "frozen", "weightless", "aiming", "scale", "mass"}) EXPECT_TRUE(fl.contains(key)) << key;
     EXPECT_LT(end["units"][0]["hp"].get<float>(), 100) << "the cone burns the first unit";
     EXPECT_GT(start["units"][2]["position"][1].get<float>(), 1.5f) << "the black hole lifts the third unit";
+    // Grown twice by a quarter about its feet: its main body stands higher, on the ground.
+    EXPECT_GT(end["units"][1]["position"][1].get<float>() - start["units"][1]["position"][1].get<float>(), 0.15f);
+    EXPECT_LT(end["units"][1]["position"][1].get<float>() - start["units"][1]["position"][1].get<float>(), 0.6f);
     ExpectPicture("items.png");
 }
 }  // namespace
