@@ -17,10 +17,10 @@
 
 namespace unit_scene {
 constexpr float kFrame = 0.02f;
-// The humanoids and the wolf take turns along the row (the giant is left out: a crowd of giants
-// does not fit the map).
-inline const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton", "Ninja",
-                                     "Robot", "Alien",   "Demon",  "Mummy",  "Wolf"};
+// The humanoids and the wolf take turns along the row. The giant is left out (a crowd of giants
+// does not fit the map), and so is the demon, whose touch kills its neighbours.
+inline const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton",
+                                     "Ninja", "Robot",   "Alien",  "Mummy",  "Wolf"};
 
 inline void Fresh() {
     Engine::Get().Reset();

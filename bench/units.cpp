@@ -108,23 +108,36 @@ void BM_TwoHundredUnitSpawns(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHundredUnitSpawns)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// 200 units die in the same frame: the death sequence of each, then the frame that follows.
+// 200 units die in the same frame: the death sequence of each, then the frame that follows (where
+// 200 ragdolls go limp at once); each part timed on its own too, beside a frame before the deaths.
 void BM_TwoHundredDeathsInOneFrame(benchmark::State& state) {
+    double sequences = 0, frame = 0, frameBefore = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Fresh();
         std::vector<Ref<Unit>> units = SpawnRow(kUnits);
         for (int i = 0; i < 50; i++) Engine::Get().Frame(kDt);
+        auto t0 = std::chrono::steady_clock::now();
+        Engine::Get().Frame(kDt);
+        frameBefore += Ms(t0);
         state.ResumeTiming();
+        t0 = std::chrono::steady_clock::now();
         for (const Ref<Unit>& u : units)
             if (u) u->UpdateHp(-1);
+        sequences += Ms(t0);
+        t0 = std::chrono::steady_clock::now();
         Engine::Get().Frame(kDt);
+        frame += Ms(t0);
         state.PauseTiming();
         for (const Ref<Unit>& u : units)
             if (u && !u->isDeath) state.SkipWithError("a unit did not die");
         Engine::Get().Reset();
         state.ResumeTiming();
     }
+    double n = double(state.iterations());
+    state.counters["sequences_ms"] = sequences / n;
+    state.counters["frame_after_ms"] = frame / n;
+    state.counters["frame_before_ms"] = frameBefore / n;
 }
 BENCHMARK(BM_TwoHundredDeathsInOneFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

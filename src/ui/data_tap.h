@@ -29,7 +29,7 @@ public:
     const DataSpawn& Data() const { return data; }
     void Create(const std::string& codeName, ControlType controlType, TabType tabType, bool isNew, bool isPackageItem,
                 float timeBattle, bool LimitItem);
-    // The button's click: selects the item unless it is locked.
+    // The button's click: selects the item, or offers to unlock it while it is locked.
     void OnClick();
     void SetData();
     void Selection();
