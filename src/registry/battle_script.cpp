@@ -16,8 +16,14 @@
 namespace {
 // A whole number in int range, or a reason.
 bool WholeNumber(const std::string& text, const char* what, int& out, std::string& error) {
-    double v = std::stod(text);
-    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e9) return error = std::string(what) + " '" + text + "' is not a whole number", false;
+    double v = NAN;
+    size_t used = 0;
+    try {
+        v = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e9) return error = std::string(what) + " '" + text + "' is not a whole number", false;
     out = int(v);
     return true;
 }
@@ -71,21 +77,22 @@ bool SpawnItem(const ScriptCommand& c, std::string& error) {
 
 // Entry N of one of the registry's dump lists, or null and a reason.
 template <typename T>
-T* Nth(std::vector<T*> (BattleManager::*list)() const, const std::string& text, const char* what, std::string& error) {
+T* Nth(std::vector<T*> (BattleManager::*list)() const, const std::string& text, const char* what,
+       const char* plural, std::string& error) {
     int n = 0;
     if (!WholeNumber(text, what, n, error)) return nullptr;
     BattleManager* bm = Registry(error);
     if (!bm) return nullptr;
     std::vector<T*> entries = (bm->*list)();
     if (n < 0 || size_t(n) >= entries.size()) {
-        error = std::string(what) + " " + text + " is out of range (" + std::to_string(entries.size()) + " in the list)";
+        error = std::string(what) + " " + text + " is out of range (" + std::to_string(entries.size()) + " " + plural + ")";
         return nullptr;
     }
     return entries[size_t(n)];
 }
 
 Unit* UnitAt(const std::string& index, std::string& error) {
-    return Nth(&BattleManager::PresentUnits, index, "unit index", error);
+    return Nth(&BattleManager::PresentUnits, index, "unit index", "units", error);
 }
 
 BodyParts* PartOf(Unit* u, const std::string& index, const std::string& code, std::string& error) {
@@ -131,7 +138,7 @@ const bool registered = [] {
         return u ? u->gameObject() : nullptr;
     });
     LiveCall::RegisterTarget("item#", [](const std::string& n, std::string& error) -> SceneObject* {
-        ItemController* item = Nth(&BattleManager::PresentItems, n, "item index", error);
+        ItemController* item = Nth(&BattleManager::PresentItems, n, "item index", "items", error);
         return item ? item->gameObject() : nullptr;
     });
     RegisterScriptVerb("spawn-item", {3, 3, 1, 3, SpawnItem});

@@ -16,10 +16,17 @@
 namespace {
 class ItemRun : public ::testing::Test {
 protected:
-    void Run(const std::string& script) {
+    int RunStatus(const std::string& script) {
         std::ofstream(dir.File("script.txt")) << script;
         std::string args = "--scene MapTest --seed 1 --width 640 --height 360 --script " + dir.File("script.txt") + " --data-dir " + dir.File("data");
-        ASSERT_EQ(RunSandbox(args, dir.File(""), dir.File("log.txt")), 0) << args;
+        return RunSandbox(args, dir.File(""), dir.File("log.txt"));
+    }
+    void Run(const std::string& script) { ASSERT_EQ(RunStatus(script), 0) << script; }
+    std::string Log() const {
+        std::ifstream in(dir.File("log.txt"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     Json Dump(const std::string& name) const {
         std::ifstream in(dir.File(name));
@@ -110,5 +117,23 @@ TEST_F(ItemRun, AConeWeaponABlackHoleAndAResizeGunActOnUnits) {
     EXPECT_GT(end["units"][1]["position"][1].get<float>() - start["units"][1]["position"][1].get<float>(), 0.15f);
     EXPECT_LT(end["units"][1]["position"][1].get<float>() - start["units"][1]["position"][1].get<float>(), 0.6f);
     ExpectPicture("items.png");
+}
+TEST_F(ItemRun, BadItemsAndTargetsStopTheRunWithTheirLine) {
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    for (Case c : {Case{"spawn-item Dragon 0 2", "no item named 'Dragon'"}, Case{"spawn-item Sword nan 2", "'nan'"},
+                   Case{"spawn-item Sword 0", "wrong number of arguments"},
+                   Case{"call item#4 ActivityItem.Flip", "item index 4 is out of range (1 items)"},
+                   Case{"call item#x ActivityItem.Flip", "item index 'x' is not a whole number"},
+                   Case{"call #0 ActivityItem.Flip", "the chosen object has no ActivityItem"},
+                   Case{"call #9 ActivityUnit.Flip", "unit index 9 is out of range (1 units)"},
+                   Case{"call item#0", "needs Type.Method"}}) {
+        std::string script = "spawn-unit Human -20 1.5\nspawn-item Sword -22 1\n" + std::string(c.line) + "\n";
+        EXPECT_NE(RunStatus(script), 0) << c.line;
+        EXPECT_NE(Log().find("script.txt:3: "), std::string::npos) << c.line << "\n" << Log();
+        EXPECT_NE(Log().find(c.why), std::string::npos) << c.line << "\n" << Log();
+    }
 }
 }  // namespace
