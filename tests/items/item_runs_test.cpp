@@ -1,46 +1,12 @@
 // Fights and items as the sandbox binary runs them headless on the generated map, read back from
 // the "units" and "items" dumps and screenshots: two teams of six brawl until one is dead; a cone
 // weapon, a black hole and a resize gun act on units.
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include "platform/base/image.h"
-#include "platform/scene/reflect.h"
-#include "support/frame_checks.h"
-#include "support/run_sandbox.h"
-#include "support/temp_dir.h"
+#include "support/map_script_run.h"
 
 namespace {
-class ItemRun : public ::testing::Test {
-protected:
-    int RunStatus(const std::string& script) {
-        std::ofstream(dir.File("script.txt")) << script;
-        std::string args = "--scene MapTest --seed 1 --width 640 --height 360 --script " + dir.File("script.txt") + " --data-dir " + dir.File("data");
-        return RunSandbox(args, dir.File(""), dir.File("log.txt"));
-    }
-    void Run(const std::string& script) { ASSERT_EQ(RunStatus(script), 0) << script; }
-    std::string Log() const {
-        std::ifstream in(dir.File("log.txt"));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    Json Dump(const std::string& name) const {
-        std::ifstream in(dir.File(name));
-        std::stringstream text;
-        text << in.rdbuf();
-        return Json::parse(text.str());
-    }
-    void ExpectPicture(const std::string& png) const {
-        Image img;
-        ASSERT_TRUE(LoadImageFile(dir.File(png), img)) << png;
-        EXPECT_GT(DistinctColours(img), 20u) << png;
-    }
-    TempDir dir;
-};
+class ItemRun : public MapScriptRun {};
 
 int Alive(const Json& units, int team) {
     int n = 0;
