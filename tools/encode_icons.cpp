@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/dict.h"
-#include "core/record_json.h"
+#include "platform/base/dict.h"
+#include "platform/storage/record_json.h"
 #include "core/texture_save.h"
 #include "platform/assets/resources.h"
 #include "platform/render/sprite.h"

@@ -1,6 +1,6 @@
 #include "core/config_manager.h"
 
-#include "core/record_json.h"
+#include "platform/storage/record_json.h"
 #include "platform/assets/resources.h"
 #include "util/enum_text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dict.h"
+#include "platform/base/dict.h"
 #include "core/game_enums.h"
 #include "core/texture_save.h"
 

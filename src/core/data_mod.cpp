@@ -2,7 +2,7 @@
 
 #include "core/config_manager.h"
 #include "core/game_manager.h"
-#include "core/record_json.h"
+#include "platform/storage/record_json.h"
 #include "platform/base/datetime.h"
 #include "platform/base/guid.h"
 #include "platform/base/log.h"

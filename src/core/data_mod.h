@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/dict.h"
+#include "platform/base/dict.h"
 #include "core/game_enums.h"
 #include "core/texture_save.h"
 #include "platform/scene/reflect.h"

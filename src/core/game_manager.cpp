@@ -5,7 +5,7 @@
 
 #include "core/config_manager.h"
 #include "core/game_hooks.h"
-#include "core/record_json.h"
+#include "platform/storage/record_json.h"
 #include "platform/base/log.h"
 #include "platform/scene/reflect.h"
 #include "platform/services/services.h"

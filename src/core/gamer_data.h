@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/data_mod.h"
-#include "core/dict.h"
+#include "platform/base/dict.h"
 #include "core/game_enums.h"
 
 struct ItemSave {

@@ -1,9 +1,17 @@
 #include "ui/gui_extensions.h"
 
+#include "platform/render/texture.h"
+
 void GUIExtensions::DestroyChildren(Transform* t) {
     while (t && t->childCount() > 0) {
         SceneObject* child = t->GetChild(0)->gameObject();
         child->transform()->SetParent(nullptr, false);
         Destroy(child);
     }
+}
+
+std::shared_ptr<Texture> GUIExtensions::PictureTexture(Image image) {
+    std::shared_ptr<Texture> t = Texture::FromImage(std::move(image));
+    t->filterMode = FilterMode::Point;
+    return t;
 }

@@ -104,7 +104,7 @@ std::shared_ptr<Texture> GUIManager::DecodePicture(const std::string& key, const
         Log::Warning("the saved picture '" + key + "' holds no picture");
         return nullptr;
     }
-    return Texture::FromImage(std::move(*image));
+    return GUIExtensions::PictureTexture(std::move(*image));
 }
 
 std::shared_ptr<Texture> GUIManager::GetOrCreateTexture2D(const std::string& key, const TextureSave& texture) {

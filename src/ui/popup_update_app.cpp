@@ -3,14 +3,17 @@
 #include "pools/game_object_extension.h"
 #include "core/config_manager.h"
 #include "platform/base/log.h"
-#include "platform/render/texture.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "ui/application.h"
 #include "ui/gui_extensions.h"
+#include "ui/gui_manager.h"
 #include "ui/popup_create.h"
+#include "ui/popup_message.h"
 
 namespace {
+const char* kNoUpdate = "No newer version was found.";
+
 // The notes fetched from outside when there are any, else the ones shipped with the game.
 std::optional<RemoteInforUpdateApp> UpdateNotes() {
     const ConfigManager& config = ConfigManager::Instance();
@@ -26,6 +29,11 @@ std::optional<RemoteInforUpdateApp> UpdateNotes() {
 }  // namespace
 
 PopupUpdateApp* PopupUpdateApp::Create() {
+    // Only the store's answer makes news: without it the menu's update button says so in a line.
+    if (!GUIManager::Instance()->IsUpdateVailable) {
+        PopupMessage::Create(kNoUpdate, Color::FromBytes(0x23, 0x30, 0x4a));
+        return nullptr;
+    }
     PopupUpdateApp* p = CreatePopup(instance, "PopupUpdateApp");
     if (p) p->Init();
     return p;
@@ -38,7 +46,7 @@ void PopupUpdateApp::Init() {
     if (auto icons = notes->TextureIcon(); icons && IconCentent) {
         for (Image& image : *icons) {
             SceneObject* icon = GameObjectExtension::Spawn(IconCentent.Get(), {}, parent.Get());
-            if (auto* raw = icon->GetComponentInChildren<RawImage>()) raw->texture = Texture::FromImage(std::move(image));
+            if (auto* raw = icon->GetComponentInChildren<RawImage>()) raw->texture = GUIExtensions::PictureTexture(std::move(image));
         }
     }
     std::string content;

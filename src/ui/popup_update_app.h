@@ -11,6 +11,8 @@ class Text;
 class PopupUpdateApp : public PopupBase {
 public:
     static inline Ref<PopupUpdateApp> instance;
+    // Opens only while the store says a newer version exists (the interface manager's flag);
+    // otherwise a short message says none was found and nothing opens.
     static PopupUpdateApp* Create();
 
     Ref<Transform> parent;    // holds one IconCentent per picture of the notes

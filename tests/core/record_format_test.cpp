@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gamer_data.h"
-#include "core/record_json.h"
+#include "platform/storage/record_json.h"
 #include "shell_fixture.h"
 #include "util/enum_text.h"
 

@@ -4,6 +4,8 @@
 
 #include "core/game_hooks.h"
 #include "support/temp_assets.h"
+#include "platform/render/texture.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "ui/gui_extensions.h"
 #include "ui/screen_base.h"
@@ -151,6 +153,61 @@ TEST_F(GuiManagerTest, TheCacheDecodesAKeyOnceAndSkipsRecordsWithoutAPicture) {
     GameHooks::Get().prepareTexture("IconMod8", TextureSave::FromImage(Picture(3, 5, 1)));
     ASSERT_TRUE(gui->GetTexture2D("IconMod8"));
     EXPECT_EQ(gui->GetTexture2D("IconMod8")->height(), 5);
+}
+
+// A saved 2 x 2 checker, decoded by the cache and shown 240 pixels wide: with point filtering each
+// quarter is one flat colour and the edges between them stay hard; a blurred copy next to it shows
+// what the check catches.
+TEST_F(GuiManagerTest, ASavedPictureScaledUpKeepsHardEdges) {
+    MakeManagers();
+    const Color32 red{220, 30, 30}, blue{30, 60, 220};
+    Image checker;
+    checker.width = checker.height = 2;
+    for (Color32 c : {red, blue, blue, red}) checker.rgba.insert(checker.rgba.end(), {c.r, c.g, c.b, c.a});
+    std::shared_ptr<Texture> saved = gui->GetOrCreateTexture2D("HeadMod3", TextureSave::FromImage(checker));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->filterMode, FilterMode::Point);
+    std::shared_ptr<Texture> blurred = Texture::FromImage(checker);
+    blurred->filterMode = FilterMode::Bilinear;
+
+    auto show = [&](const char* name, std::shared_ptr<Texture> t, float x) {
+        SceneObject* o = SceneObject::Create(name, gui->transform());
+        auto* r = o->AddComponent<RectTransform>();
+        r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+        r->anchoredPosition = {x, 0};
+        r->sizeDelta = {240, 240};
+        o->AddComponent<RawImage>()->texture = std::move(t);
+        return r;
+    };
+    RectTransform* sharp = show("Sharp", saved, -200);
+    RectTransform* soft = show("Soft", blurred, 200);
+    Frames(2);
+    Image frame = Renderer::Get().ReadPixels();
+
+    // Pixels inside the picture (two pixels in from its border) that are neither checker colour.
+    auto blends = [&](RectTransform* r) {
+        Rect box = r->ScreenRect();
+        int count = 0;
+        for (int y = int(box.y) + 2; y < int(box.y + box.height) - 2; y++)
+            for (int x = int(box.x) + 2; x < int(box.x + box.width) - 2; x++) {
+                const uint8_t* p = &frame.rgba[size_t(y * frame.width + x) * 4];
+                Color32 c{p[0], p[1], p[2]};
+                if (c != red && c != blue) count++;
+            }
+        return count;
+    };
+    EXPECT_EQ(blends(sharp), 0) << "the saved picture is drawn without blending its pixels";
+    EXPECT_GT(blends(soft), 1000) << "bilinear filtering blends the quarters (the check sees it)";
+    // And the quarters are where the picture has them: its first row (red, blue) on top.
+    Rect box = sharp->ScreenRect();
+    auto at = [&](float fx, float fy) {
+        const uint8_t* p = &frame.rgba[size_t(int(box.y + box.height * fy) * frame.width + int(box.x + box.width * fx)) * 4];
+        return Color32{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(0.25f, 0.25f), red);
+    EXPECT_EQ(at(0.75f, 0.25f), blue);
+    EXPECT_EQ(at(0.25f, 0.75f), blue);
+    EXPECT_EQ(at(0.75f, 0.75f), red);
 }
 
 TEST_F(GuiManagerTest, ShowingTheCurrentScreenAgainRunsItsShowingAgainAndKeepsTheLastScreen) {

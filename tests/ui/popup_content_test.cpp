@@ -9,6 +9,7 @@
 #include "ui/popup_age.h"
 #include "ui/popup_loading.h"
 #include "ui/popup_menu.h"
+#include "ui/popup_message.h"
 #include "ui/popup_pause.h"
 #include "ui/popup_rate.h"
 #include "ui/popup_setting.h"
@@ -242,6 +243,7 @@ TEST_F(PopupContentTest, UpdateNewsDuringStartUpWaitsForTheFirstMainMenu) {
     Ref<SceneObject> loader(SceneObject::Create("PopupLoading"));
     loader->AddComponent<PopupLoading>();
     ASSERT_TRUE(GameHooks::Get().openUpdatePopup);
+    GameHooks::Get().setUpdateAvailable(true);  // the store's answer comes first
     GameHooks::Get().openUpdatePopup();
     EXPECT_TRUE(Shown().empty()) << "not under the start-up popups";
     DestroyImmediate(loader.Get());
@@ -259,6 +261,7 @@ TEST_F(PopupContentTest, UpdateNewsDuringStartUpWaitsForTheFirstMainMenu) {
 }
 
 TEST_F(PopupContentTest, TheUpdatePopupListsTheNotesOfTheConfiguration) {
+    gui->IsUpdateVailable = true;
     PopupUpdateApp* p = PopupUpdateApp::Create();
     ASSERT_TRUE(p);
     auto notes = ConfigManager::Instance().RemoteInforUpdateAppLocal();
@@ -266,6 +269,25 @@ TEST_F(PopupContentTest, TheUpdatePopupListsTheNotesOfTheConfiguration) {
     std::string want;
     for (auto& line : notes.ContentText) want += " - " + line + "\n";
     EXPECT_EQ(p->TextContent->text, want);
+    // One picture frame per picture of the notes, each showing its picture pixel-sharp.
+    ASSERT_EQ(p->parent->childCount(), int(notes.TextureConfig.size()));
+    for (int i = 0; i < p->parent->childCount(); i++) {
+        auto* raw = p->parent->GetChild(i)->gameObject()->GetComponentInChildren<RawImage>();
+        ASSERT_TRUE(raw && raw->texture);
+        EXPECT_EQ(raw->texture->filterMode, FilterMode::Point);
+        EXPECT_EQ(raw->texture->width(), int(notes.TextureConfig[i].SizeTexture.X));
+    }
+}
+
+TEST_F(PopupContentTest, WithoutAnUpdateTheUpdateButtonSaysSoInsteadOfOpeningTheNews) {
+    gui->IsUpdateVailable = false;
+    PopupMenu::Create();
+    Frames(2);
+    Press("ButtonUpdate");
+    EXPECT_FALSE(PopupUpdateApp::instance);
+    EXPECT_EQ(Shown(), (List{"PopupMenu", "PopupMessage"}));
+    ASSERT_TRUE(PopupMessage::instance);
+    EXPECT_EQ(PopupMessage::instance->Caption->text, "No newer version was found.");
 }
 
 TEST_F(PopupContentTest, ConfirmingTheAgeShrinksTheButtonThenOpensTheMainMenu) {

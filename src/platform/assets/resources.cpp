@@ -121,7 +121,8 @@ std::vector<std::string> List(const std::string& folder, const std::vector<std::
             std::string ext = it->path().extension().string();
             bool ok = exts.empty();
             for (auto& e : exts) ok |= e == ext;
-            if (ok) out.push_back(fs::relative(it->path(), CanonRoot()).generic_string());
+            // Named as found, not where a link leads, so a refusal later names the file listed.
+            if (ok) out.push_back(it->path().lexically_relative(CanonRoot()).generic_string());
         }
     }
     std::sort(out.begin(), out.end());

@@ -1,5 +1,6 @@
 #pragma once
 // The engine's one random source. Deterministic runs seed it, so a seed gives one result.
+#include <cstddef>
 #include <cstdint>
 #include <random>
 
@@ -7,6 +8,9 @@
 
 namespace Random {
 void InitState(uint64_t seed);
+// Fills `out` from the identifier stream InitState seeded; false (nothing written) before any
+// seed, when identifiers come from the device's own entropy.
+bool FillIdBytes(uint8_t* out, size_t n);
 std::mt19937& Engine();
 // Float in [min, max] (inclusive, like authored ranges).
 float Range(float min, float max);

@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include <filesystem>
+
 #include <SDL.h>
 
 #include "platform/base/log.h"
@@ -105,7 +107,10 @@ bool Renderer::SaveScreenshot(const std::string& path) const {
     Image img = ReadPixels();
     if (img.rgba.empty()) return false;
     if (!SavePng(img, path)) {
-        Log::Errorf("cannot save the screenshot {}", path);
+        std::error_code ec;
+        auto folder = std::filesystem::path(path).parent_path();
+        bool noFolder = !folder.empty() && !std::filesystem::is_directory(folder, ec);
+        Log::Errorf("cannot save the screenshot {}{}", path, noFolder ? " (there is no folder " + folder.string() + ")" : "");
         return false;
     }
     return true;

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/assets/json_asset.h"
 #include "platform/assets/resources.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/base/xml.h"
 
@@ -37,19 +39,24 @@ bool ReadSidecar(const std::string& picturePath, SpriteSettings& s, std::string*
     std::string side = (p.parent_path() / (p.stem().string() + ".sprite.json")).generic_string();
     auto text = Resources::ReadText(side);
     if (!text) return true;
-    Json j = Json::parse(*text, nullptr, false);
-    if (!j.is_object()) return Fail(error, side + ": expected an object");
+    auto number = [&](const Json& v) {
+        float f = 0;
+        if (!reflect::ToAuthoredFloat(v, f)) throw std::invalid_argument(reflect::AuthoredFloatRange);
+        return f;
+    };
     try {
-        if (auto it = j.find("pivot"); it != j.end()) s.pivot = {it->at(0).get<float>(), it->at(1).get<float>()};
-        if (auto it = j.find("pixelsPerUnit"); it != j.end()) s.pixelsPerUnit = it->get<float>();
-        if (auto it = j.find("svgScale"); it != j.end()) s.svgScale = it->get<float>();
+        Json j = ParseBoundedJson(*text);
+        if (!j.is_object()) return Fail(error, side + ": expected an object");
+        if (auto it = j.find("pivot"); it != j.end()) s.pivot = {number(it->at(0)), number(it->at(1))};
+        if (auto it = j.find("pixelsPerUnit"); it != j.end()) s.pixelsPerUnit = number(*it);
+        if (auto it = j.find("svgScale"); it != j.end()) s.svgScale = number(*it);
         if (auto it = j.find("border"); it != j.end())
-            s.border = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>(), it->at(3).get<float>()};
+            s.border = {number(it->at(0)), number(it->at(1)), number(it->at(2)), number(it->at(3))};
         if (auto it = j.find("filter"); it != j.end())
             s.filter = EqualsIgnoreCase(it->get<std::string>(), "point") ? FilterMode::Point : FilterMode::Bilinear;
         if (auto it = j.find("wrap"); it != j.end())
             s.wrap = EqualsIgnoreCase(it->get<std::string>(), "repeat") ? WrapMode::Repeat : WrapMode::Clamp;
-    } catch (const Json::exception& e) {
+    } catch (const std::exception& e) {
         return Fail(error, side + ": " + e.what());
     }
     if (s.pixelsPerUnit <= 0 || s.svgScale <= 0) return Fail(error, side + ": scales must be above 0");
@@ -62,11 +69,13 @@ float LeadingNumber(const char* text) { return text ? std::strtof(text, nullptr)
 bool SvgSize(pugi::xml_node svg, float& w, float& h, std::string* error) {
     if (const char* vb = svg.attribute("viewBox").as_string(nullptr)) {
         float x = 0, y = 0;
-        if (std::sscanf(vb, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &w, &h) == 4 && w > 0 && h > 0) return true;
+        if (std::sscanf(vb, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &w, &h) == 4 && w > 0 && h > 0 && std::isfinite(w) &&
+            std::isfinite(h))
+            return true;
     }
     w = LeadingNumber(svg.attribute("width").as_string(nullptr));
     h = LeadingNumber(svg.attribute("height").as_string(nullptr));
-    if (w > 0 && h > 0) return true;
+    if (w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) return true;
     return Fail(error, "the SVG gives no size (viewBox or width and height)");
 }
 
@@ -84,15 +93,25 @@ bool SurfaceToImage(SDL_Surface* surface, Image& out) {
 }
 
 // Draws the SVG at `scale` pixels per SVG unit.
-bool RasteriseSvg(const std::string& text, float scale, Image& out, float& unitsWide, float& unitsHigh,
-                  std::string* error) {
+bool RasteriseSvg(const std::string& name, const std::string& text, float scale, Image& out, float& unitsWide,
+                  float& unitsHigh, std::string* error) {
     pugi::xml_document doc;
     std::string why;
     if (!ParseXml(text, doc, &why)) return Fail(error, "not an SVG: " + why);
     pugi::xml_node svg = doc.child("svg");
     if (!svg) return Fail(error, "not an SVG: no <svg> element");
     if (!SvgSize(svg, unitsWide, unitsHigh, error)) return false;
-    int w = std::max(1, int(std::ceil(unitsWide * scale))), h = std::max(1, int(std::ceil(unitsHigh * scale)));
+    double wide = double(unitsWide) * scale, high = double(unitsHigh) * scale;
+    if (!std::isfinite(wide) || !std::isfinite(high)) return Fail(error, "the SVG's size is not a finite number");
+    if (double longest = std::max(wide, high); longest > Sprites::MaxSvgPixels) {
+        // A picture larger than any texture is drawn at the largest size instead of asking for
+        // gigabytes.
+        Log::Warningf("{}: the SVG asks for {:.0f}x{:.0f} pixels; drawn at most {} pixels a side", name, wide, high,
+                      Sprites::MaxSvgPixels);
+        wide = wide * Sprites::MaxSvgPixels / longest;
+        high = high * Sprites::MaxSvgPixels / longest;
+    }
+    int w = std::max(1, int(std::ceil(wide))), h = std::max(1, int(std::ceil(high)));
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
     if (!rw) return Fail(error, SDL_GetError());
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -185,7 +204,7 @@ SpritePtr LoadFile(const std::string& path, std::string* error) {
     if (ext == ".svg") {
         Image img;
         float uw = 0, uh = 0;
-        if (!RasteriseSvg(std::string(bytes->begin(), bytes->end()), set.svgScale, img, uw, uh, &why))
+        if (!RasteriseSvg(path, std::string(bytes->begin(), bytes->end()), set.svgScale, img, uw, uh, &why))
             return NoSprite(error, path + ": " + why);
         // The raster may round up by a pixel; keep the world size the SVG asks for.
         ppu = set.pixelsPerUnit * float(img.width) / uw;

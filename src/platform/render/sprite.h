@@ -31,6 +31,8 @@ using SpritePtr = std::shared_ptr<Sprite>;
 namespace Sprites {
 inline constexpr float DefaultPixelsPerUnit = 100;
 inline constexpr float SvgRasterScale = 2;
+// The largest side an SVG is drawn at; a larger picture is scaled down to it with a warning.
+inline constexpr int MaxSvgPixels = 4096;
 }  // namespace Sprites
 
 class Sprite {

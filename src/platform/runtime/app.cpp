@@ -12,6 +12,7 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/audio/audio.h"
+#include "platform/base/datetime.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -79,9 +80,11 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
 
     std::optional<Script> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
+        std::error_code fileEc;
+        std::ifstream in;
+        if (fs::is_regular_file(o.script, fileEc)) in.open(o.script, std::ios::binary);
         if (!in) {
-            Log::Error("--script: cannot read " + o.script);
+            Log::Error("--script: no readable script file at " + o.script);
             return 2;
         }
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -112,6 +115,10 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     bool deterministic = o.headless || o.seed.has_value();
     uint64_t seed = o.seed ? *o.seed : std::random_device{}();
     Engine::Get().SetDeterministic(deterministic, 1.0f / 60.0f, seed);
+    // A seeded run also reads one fixed clock, so saved times and ids come out alike.
+    std::optional<DateTime> clockStart = o.clock;
+    if (!clockStart && o.seed) clockStart = DefaultClock();
+    Clock::SetOverride(clockStart);
 
     Input::Install();
     if (!OpenTarget(o)) {
@@ -142,13 +149,20 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     std::optional<ScriptRunner> runner;
     if (script) runner.emplace(std::move(*script));
 
+    // Exit codes: 2 when the run cannot start (arguments, inputs), 1 when it started and
+    // something it was asked for failed (a script command, a screenshot, the dump), 0 otherwise.
     int exitCode = 0;
+    auto saveScreenshot = [&](const std::string& path) {
+        if (Renderer::Get().SaveScreenshot(path)) Log::Info("screenshot: " + path);
+        else exitCode = 1;
+    };
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0;; frame++) {
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (o.seconds > 0 && Time::time >= o.seconds) break;
         if (runner && runner->done() && maxFrames < 0 && o.seconds < 0) break;
         if (!PumpEvents()) break;
+        if (clockStart) Clock::SetOverride(clockStart->AddSeconds(Time::realtimeSinceStartup));
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -160,7 +174,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
             break;
         }
         for (auto& s : o.screenshots)
-            if (s.frame == frame && Renderer::Get().SaveScreenshot(s.path)) Log::Info("screenshot: " + s.path);
+            if (s.frame == frame) saveScreenshot(s.path);
         if (runner) {
             std::string error;
             if (!runner->Step(error)) {
@@ -176,7 +190,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         }
     }
     for (auto& s : o.screenshots)
-        if (s.frame < 0 && Renderer::Get().SaveScreenshot(s.path)) Log::Info("screenshot: " + s.path);
+        if (s.frame < 0) saveScreenshot(s.path);
     if (!o.dumpState.empty()) {
         std::string error;
         if (!StateDump::Write(o.dumpState, &error)) {
@@ -185,6 +199,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         }
     }
     Engine::Get().Reset();
+    Clock::SetOverride(std::nullopt);
     StoredSettings::Close();
     Audio::Close();
     Renderer::Shutdown();

@@ -1,27 +1,26 @@
 #include "platform/runtime/options.h"
 
 #include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "platform/base/datetime.h"
 
 namespace {
+// A day of game time; longer runs are typos.
+constexpr double MaxSeconds = 86400;
+
 template <typename T> bool ToNumber(const std::string& s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-bool ToDouble(const std::string& s, double& out) {
-    try {
-        size_t n = 0;
-        out = std::stod(s, &n);
-        return n == s.size();
-    } catch (...) {
-        return false;
-    }
 }
 }  // namespace
 
 const char* OptionsUsage() {
     return "usage: sandbox [--headless] [--width W] [--height H] [--frames N | --seconds S] [--seed N]\n"
            "               [--script FILE] [--screenshot PATH[@FRAME]]... [--dump-state PATH]\n"
-           "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n";
+           "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n"
+           "               [--clock \"MM/dd/yyyy HH:mm:ss\"] [--record FILE]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -49,8 +48,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             (a == "--width" ? o.width : a == "--height" ? o.height : o.frames) = n;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!ToDouble(v, o.seconds) || o.seconds <= 0) {
-                error = "--seconds takes a positive number, got '" + v + "'";
+            if (!ToNumber(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds <= 0 || o.seconds > MaxSeconds) {
+                error = fmt::format("--seconds takes a number above 0 and at most {:g}, got '{}'", MaxSeconds, v);
                 return std::nullopt;
             }
         } else if (a == "--seed") {
@@ -86,6 +85,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!value(o.assets)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--clock") {
+            DateTime t;
+            if (!value(v)) return std::nullopt;
+            if (!DateTime::TryParse(v, t)) {
+                error = "--clock takes a date \"MM/dd/yyyy HH:mm:ss\", got '" + v + "'";
+                return std::nullopt;
+            }
+            o.clock = t;
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
         } else if (a == "--services") {
             if (!value(o.services)) return std::nullopt;
         } else {

@@ -1,8 +1,11 @@
 #pragma once
 // The sandbox binary's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/base/datetime.h"
 
 struct ScreenshotRequest {
     std::string path;
@@ -23,8 +26,15 @@ struct AppOptions {
     std::string assets;
     std::string scene;      // first scene; empty: the project's start scene
     std::string services;   // outside-service stand-in behaviour, e.g. "update=available,network=none"
+    // The clock's reading at the first frame; it then advances with game time. Under --seed
+    // without --clock it starts at DefaultClock.
+    std::optional<DateTime> clock;
+    std::string record;     // writes what the player did as a script at the end of the run
     bool help = false;
 };
+
+// Where a seeded run's clock starts when no --clock is given.
+inline DateTime DefaultClock() { return {.year = 2026, .month = 1, .day = 1, .hour = 12}; }
 
 // Parses argv; on a bad argument returns nullopt and sets error.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);

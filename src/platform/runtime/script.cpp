@@ -1,5 +1,8 @@
 #include "platform/runtime/script.h"
 
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
 #include <map>
 #include <sstream>
 
@@ -19,15 +22,23 @@ const std::map<std::string, Shape>& Shapes() {
     return s;
 }
 
-bool IsNumber(const std::string& s) {
-    if (s.empty()) return false;
-    try {
-        size_t n = 0;
-        std::stod(s, &n);
-        return n == s.size();
-    } catch (...) {
-        return false;
-    }
+// Screen and world points, angles and seconds all stay well inside this; anything larger is a
+// typo or an attack, and would overflow the frame counters or the physics.
+constexpr float MaxMagnitude = 1e6f;
+
+// The number of an argument, or why it is none: finite, within MaxMagnitude, not negative where
+// it is a duration, whole where it counts frames.
+std::optional<std::string> CheckNumber(const std::string& verb, size_t index, const std::string& text, float& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (text.empty() || end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return "'" + text + "' is not a number";
+    if (ec == std::errc::result_out_of_range || !std::isfinite(out) || std::fabs(out) > MaxMagnitude)
+        return fmt::format("'{}' is out of range (at most {:g} either way)", text.substr(0, 40), MaxMagnitude);
+    bool duration = ((verb == "wait" || verb == "frames" || verb == "stroke") && index == 0) ||
+                    (verb == "hold" && index == 2) || (verb == "drag" && index == 4);
+    if (duration && out < 0) return "'" + text + "' is negative";
+    if (verb == "frames" && out != std::floor(out)) return "'" + text + "' is not a whole number of frames";
+    return std::nullopt;
 }
 
 bool Tokenize(const std::string& line, std::vector<std::string>& out) {
@@ -81,8 +92,9 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         const Shape& sh = it->second;
         if (c.args.size() < sh.minArgs || (sh.maxArgs && c.args.size() > sh.maxArgs))
             return fail("wrong number of arguments for '" + c.verb + "'");
+        c.numbers.assign(c.args.size(), 0.0f);
         for (size_t i = sh.numericFrom; i < sh.numericTo && i < c.args.size(); i++)
-            if (!IsNumber(c.args[i])) return fail("'" + c.args[i] + "' is not a number");
+            if (auto why = CheckNumber(c.verb, i, c.args[i], c.numbers[i])) return fail(*why);
         if (c.verb == "stroke" && (c.args.size() - 1) % 2 != 0) return fail("stroke points come in x y pairs");
         if (c.verb == "type" || c.verb == "log") {
             // Everything after the first argument is one text.

@@ -24,8 +24,10 @@
 struct ScriptCommand {
     std::string verb;
     std::vector<std::string> args;
+    // The checked value of each numeric argument (0 for the others), filled by ParseScript.
+    std::vector<float> numbers;
     int line = 0;
-    float Num(size_t i) const { return std::stof(args[i]); }
+    float Num(size_t i) const { return numbers[i]; }
 };
 
 struct Script {
@@ -33,5 +35,5 @@ struct Script {
     std::vector<ScriptCommand> commands;
 };
 
-// Parses and checks argument counts and numbers; on error returns nullopt and "file:line: why".
+// Parses and checks argument counts and numbers (finite and in range); on error returns nullopt and "file:line: why".
 std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string& error);

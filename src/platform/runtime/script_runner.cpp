@@ -1,5 +1,6 @@
 #include "platform/runtime/script_runner.h"
 
+#include "platform/assets/json_asset.h"
 #include "platform/assets/template.h"
 #include "platform/base/log.h"
 #include "platform/input/input_script.h"
@@ -94,7 +95,7 @@ bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
         Json arg;
         if (c.args.size() > 1) {
             try {
-                arg = Json::parse(c.args[1]);
+                arg = ParseBoundedJson(c.args[1]);
             } catch (const std::exception&) {
                 arg = c.args[1];  // a bare word is a string
             }

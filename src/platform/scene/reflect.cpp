@@ -137,8 +137,7 @@ bool ReadFloats(const Json& j, const char* const* keys, float* out, int minCount
     if (j.is_array()) {
         if (int(j.size()) < minCount || int(j.size()) > maxCount) return false;
         for (size_t i = 0; i < j.size(); i++) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
+            if (!ToAuthoredFloat(j[i], out[i])) return false;
         }
         return true;
     }
@@ -147,8 +146,7 @@ bool ReadFloats(const Json& j, const char* const* keys, float* out, int minCount
         for (int i = 0; i < maxCount; i++) {
             auto it = j.find(keys[i]);
             if (it == j.end()) continue;
-            if (!it->is_number()) return false;
-            out[i] = it->get<float>();
+            if (!ToAuthoredFloat(*it, out[i])) return false;
             found++;
         }
         for (auto it = j.begin(); it != j.end(); ++it) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/object.h"
@@ -152,6 +154,17 @@ template <typename T, typename = void> struct Codec {
     }
 };
 
+// Authored numbers: finite and at most 1e9 either way, so no field can carry an infinity or an
+// overflow into the physics. False for anything else.
+inline constexpr const char* AuthoredFloatRange = "a finite number between -1e9 and 1e9";
+inline bool ToAuthoredFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 // Numbers and bools.
 template <typename T> struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static Setter<T> Compile(const Json& j, CompileContext& cx) {
@@ -163,8 +176,16 @@ template <typename T> struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>>
             if (!j.is_number()) cx.Fail("expected a number");
             if constexpr (std::is_integral_v<T>) {
                 if (!j.is_number_integer()) cx.Fail("expected a whole number");
+                bool fits = j.is_number_unsigned()
+                                ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                                : std::in_range<T>(j.get<int64_t>());
+                if (!fits) cx.Fail("a whole number that fits the field");
+                v = j.get<T>();
+            } else {
+                float f = 0;
+                if (!ToAuthoredFloat(j, f)) cx.Fail(AuthoredFloatRange);
+                v = static_cast<T>(f);
             }
-            v = j.get<T>();
         }
         return [v](T& dst, InstanceContext&) { dst = v; };
     }

@@ -8,6 +8,7 @@
 #include "platform/widgets/event_system.h"
 
 REFLECT_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
+REFLECT_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand)
 
 namespace {
 std::vector<Canvas*>& Enabled() {
@@ -89,6 +90,7 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
         return scaleFactor > 0 ? scaleFactor : 1.f;
     float w = std::log2(screen.x / referenceResolution.x);
     float h = std::log2(screen.y / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::pow(2.f, std::min(w, h));
     return std::pow(2.f, Mathf::Lerp(w, h, matchWidthOrHeight));
 }
 
@@ -109,6 +111,7 @@ bool CanvasGroup::IsInteractable(const SceneObject* obj) {
 }
 
 REFLECT(Canvas, Component, FIELD(sortingOrder))
-REFLECT(CanvasScaler, Component, FIELD(uiScaleMode), FIELD(referenceResolution), FIELD(matchWidthOrHeight),
+REFLECT(CanvasScaler, Component, FIELD(uiScaleMode), FIELD(referenceResolution), FIELD(screenMatchMode),
+        FIELD(matchWidthOrHeight),
         FIELD(scaleFactor))
 REFLECT(CanvasGroup, Component, FIELD(alpha), FIELD(interactable), FIELD(blocksRaycasts), FIELD(ignoreParentGroups))

@@ -55,12 +55,16 @@ private:
 // Scales the canvas so that a reference resolution fits the screen: with matchWidthOrHeight 0 the
 // canvas is as wide as the reference, with 1 as high, between them a logarithmic blend. The
 // default is a landscape phone matched on its height, so wider phones get more room at the sides.
+// Expand ignores the blend and keeps the whole reference inside the screen whatever its shape: a
+// portrait window is matched on its width and gets the extra room above and below.
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 class CanvasScaler : public Component {
 public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920, 1080};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 1;
     float scaleFactor = 1;  // for ConstantPixelSize
 

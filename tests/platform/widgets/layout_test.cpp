@@ -12,6 +12,7 @@ struct ScreenCase {
     float scale;
     Rect corner;   // a 200 x 100 box 150 in from the right edge, 100 up from the bottom (screen, y down)
     Rect stretch;  // a panel filling the canvas with 20 units of margin
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 class LayoutTest : public WidgetTest {};
@@ -27,13 +28,22 @@ TEST_F(LayoutTest, CanvasScalesAndAnchorsFollowTheScreen) {
         {1024, 768, 1, 768.f / 1080, {846.222f, 661.333f, 142.222f, 71.111f}, {14.222f, 14.222f, 995.556f, 739.556f}},
         // The same tablet matched on width: 1920 across, 1440 high.
         {1024, 768, 0, 1024.f / 1920, {890.667f, 688, 106.667f, 53.333f}, {10.667f, 10.667f, 1002.667f, 746.667f}},
+        // Expand keeps the reference inside whatever the shape: the tablet goes by its width...
+        {1024, 768, 1, 1024.f / 1920, {890.667f, 688, 106.667f, 53.333f}, {10.667f, 10.667f, 1002.667f, 746.667f},
+         ScreenMatchMode::Expand},
+        // ...a wide phone by its height, as matching on height does...
+        {2400, 1080, 0, 1.f, {2150, 930, 200, 100}, {20, 20, 2360, 1040}, ScreenMatchMode::Expand},
+        // ...and a portrait window by its width: 1920 across, 3413 high.
+        {720, 1280, 1, 0.375f, {626.25f, 1223.75f, 75, 37.5f}, {7.5f, 7.5f, 705, 1265}, ScreenMatchMode::Expand},
     };
     for (const ScreenCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match << " mode "
+                                        << int(c.mode));
         Engine::Get().Reset();
         Screen(c.width, c.height);
         SceneObject* canvas = MakeCanvas();
         canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = c.match;
+        canvas->GetComponent<CanvasScaler>()->screenMatchMode = c.mode;
         RectTransform* corner = Box("Corner", canvas, {1, 0}, {-150, 100}, {200, 100});
         RectTransform* panel = Box("Panel", canvas, {0, 0}, {}, {-40, -40});
         panel->SetAnchors({0, 0}, {1, 1});

@@ -1,6 +1,12 @@
-#include "core/record_json.h"
+#include "platform/storage/record_json.h"
 
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/encodedstream.h>
 
 namespace record_json {
 
@@ -111,7 +117,9 @@ void ReadValue(const Value& j, int& out, const Path& at) {
 void ReadValue(const Value& j, float& out, const Path& at) {
     if (j.IsNull()) return;
     if (!j.IsNumber()) at.Fail("expected a number");
-    out = static_cast<float>(j.GetDouble());
+    double d = j.GetDouble();
+    if (std::fabs(d) > FLT_MAX) at.Fail("expected a number within float range");
+    out = static_cast<float>(d);
 }
 
 void ReadValue(const Value& j, Json& out, const Path& at) {
@@ -123,10 +131,84 @@ void ReadValue(const Value& j, Json& out, const Path& at) {
     else at.Fail("expected a number, text, true, false or null");
 }
 
+namespace {
+// Builds the document from the reader's events, with two checks of its own: nesting is refused
+// beyond MaxDepth (so no text can exhaust the stack of anything that walks the document later),
+// and numbers are converted from their text here, correctly rounded (tiny denormals included).
+class Builder {
+public:
+    explicit Builder(rapidjson::Document& doc) : doc_(doc) {}
+    std::string refusal;
+
+    bool Null() { return doc_.Null(); }
+    bool Bool(bool b) { return doc_.Bool(b); }
+    bool Int(int i) { return doc_.Int(i); }
+    bool Uint(unsigned u) { return doc_.Uint(u); }
+    bool Int64(int64_t i) { return doc_.Int64(i); }
+    bool Uint64(uint64_t u) { return doc_.Uint64(u); }
+    bool Double(double d) { return doc_.Double(d); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+    bool StartObject() { return Enter() && doc_.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return Leave() && doc_.EndObject(n); }
+    bool StartArray() { return Enter() && doc_.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return Leave() && doc_.EndArray(n); }
+
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        std::string_view text(s, n);
+        if (text.find_first_of(".eE") == std::string_view::npos) {
+            int64_t i = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+            if (ec == std::errc() && end == text.data() + text.size())
+                return i >= INT32_MIN && i <= INT32_MAX ? doc_.Int(static_cast<int>(i)) : doc_.Int64(i);
+        }
+        double d = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec == std::errc::result_out_of_range) {
+            // Too small to hold reads as the nearest value, zero; too large is refused.
+            d = std::strtod(std::string(text).c_str(), nullptr);
+            if (std::isinf(d)) {
+                refusal = fmt::format("the number {} is out of range", text.substr(0, 40));
+                return false;
+            }
+        } else if (ec != std::errc()) {
+            refusal = fmt::format("{} is not a number", text.substr(0, 40));
+            return false;
+        }
+        return doc_.Double(d);
+    }
+
+private:
+    bool Enter() {
+        if (++depth_ <= MaxDepth) return true;
+        refusal = fmt::format("nested deeper than {} levels", MaxDepth);
+        return false;
+    }
+    bool Leave() {
+        depth_--;
+        return true;
+    }
+    rapidjson::Document& doc_;
+    int depth_ = 0;
+};
+}  // namespace
+
 void ParseDocument(std::string_view text, rapidjson::Document& doc) {
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
-    if (doc.HasParseError())
-        throw RecordError(LineAndColumn(text, doc.GetErrorOffset()), rapidjson::GetParseError_En(doc.GetParseError()));
+    Builder builder(doc);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document&) {
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+        result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
+                              rapidjson::kParseValidateEncodingFlag>(in, builder);
+        return !result.IsError();
+    };
+    doc.Populate(generate);
+    if (result.IsError()) {
+        std::string why = builder.refusal.empty() ? rapidjson::GetParseError_En(result.Code()) : builder.refusal;
+        throw RecordError(LineAndColumn(text, result.Offset()), why);
+    }
 }
 
 }  // namespace record_json

@@ -30,7 +30,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "core/dict.h"
+#include "platform/base/dict.h"
 #include "platform/scene/reflect.h"
 
 namespace record_json {
@@ -188,7 +188,11 @@ template <typename T, typename> void ReadValue(const Value& j, T& rec, const Pat
     rec.Visit(in);
 }
 
-// Parses a whole text; a syntax error fails with its line and column.
+// Deepest nesting of lists and objects a text may have; records need a handful of levels.
+inline constexpr int MaxDepth = 64;
+
+// Parses a whole text; a syntax error, a number out of range or nesting deeper than MaxDepth
+// fails with its line and column.
 void ParseDocument(std::string_view text, rapidjson::Document& doc);
 
 // Reads the JSON text into `out`; keys the text lacks keep the values `out` has.
