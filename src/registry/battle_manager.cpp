@@ -6,6 +6,7 @@
 #include "units/listening_event.h"
 #include "core/game_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/runtime/state_dump.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "units/activity_unit.h"
@@ -86,11 +87,18 @@ void BattleManager::Awake() {
     UnitHooks& units = UnitHooks::Get();
     units.RegisterListeningEvent = [this](ListeningEvent* e) { RegisterListeningEvent(e); };
     units.GetItem = [this](const std::string& id, bool isGameObj, bool isUsed) { return GetItem(id, isGameObj, isUsed); };
+    units.SearchBodyParts = [this](const std::string& id, bool igonesDeath) { return SearchBodyParts(id, igonesDeath); };
+    StateDump::AddSection("units", [this] {
+        Json list = Json::array();
+        for (const Unit* u : PresentUnits()) list.push_back(u->Describe());
+        return list;
+    });
 }
 
 void BattleManager::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
+    StateDump::RemoveSection("units");
     WorldHooks::Reset();
     UnitHooks::Reset();
 }
@@ -199,6 +207,13 @@ BodyParts* BattleManager::SearchBodyParts(const std::string& id, bool igonesDeat
         if (BodyParts* bp = u->GetBodyParts(id)) return bp;
     }
     return nullptr;
+}
+
+std::vector<Unit*> BattleManager::PresentUnits() const {
+    std::vector<Unit*> out;
+    for (const Ref<Unit>& u : units)
+        if (u) out.push_back(u.Get());
+    return out;
 }
 
 MaterialCustom* BattleManager::GetMaterialCustoms(int ID) const {

@@ -78,6 +78,8 @@ public:
     Unit* GetNearestEnemyWithList(Vector3 center, float& dis, const std::vector<Collider*>& collIgones,
                                   bool igonesDeath) const;
     BodyParts* SearchBodyParts(const std::string& id, bool igonesDeath) const;
+    // The registered units still in the scene, in spawn order (the state dump's "units").
+    std::vector<Unit*> PresentUnits() const;
     MaterialCustom* GetMaterialCustoms(int ID) const;
     MaterialController* GetMaterials(int ID) const;
     // No item is ever free to take: always null.

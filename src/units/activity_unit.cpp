@@ -11,7 +11,17 @@ void ActivityUnit::Awake() {
     if (!unit) unit.Reset(GetComponent<Unit>());
 }
 
+void ActivityUnit::Init() {
+    RangeLockAt = RangeLockAtConfig;
+    if (attackInAwake) StartAutoAtk();
+}
+
 void ActivityUnit::StartAutoAtk() { ReadyFight = !ReadyFight; }
+
+void ActivityUnit::Update() {
+    // Fighting units walk forward, the way they face.
+    if (ReadyFight && unit) unit->xDir = unit->xDirView();
+}
 
 void ActivityUnit::PickUpObj() {
     if (!unit) return;
@@ -31,5 +41,5 @@ void ActivityUnit::PickUpObj() {
             ExtensionMethods::MainID(ExtensionMethods::HighParent(nearest->transform())->gameObject()), false, false);
 }
 
-REFLECT(ActivityUnit, Component, FIELD(unit), FIELD(ReadyFight), FIELD(centerPickUp), FIELD(RangePickup),
-        FIELD(isCanPickUp), METHOD(StartAutoAtk), METHOD(PickUpObj))
+REFLECT(ActivityUnit, Component, FIELD(unit), FIELD(RangeLockAtConfig), FIELD(attackInAwake), FIELD(ReadyFight), FIELD(centerPickUp), FIELD(RangePickup),
+        FIELD(isCanPickUp), METHOD(Init), METHOD(StartAutoAtk), METHOD(PickUpObj))

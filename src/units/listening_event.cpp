@@ -7,4 +7,4 @@ void ListeningEvent::OnEnable() {
     CallHook(UnitHooks::Get().RegisterListeningEvent, this);
 }
 
-REFLECT(ListeningEvent, Component)
+REFLECT(ListeningEvent, Component, FIELD(DestroyAction), FIELD(OnBreakJoint))

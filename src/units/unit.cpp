@@ -1,18 +1,66 @@
 #include "units/unit.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/base/datetime.h"
 #include "platform/base/guid.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joints.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/time/animator.h"
+#include "platform/time/time.h"
+#include "pools/game_object_extension.h"
+#include "pools/pool_manager.h"
+#include "pools/resource_collections.h"
 #include "units/activity_unit.h"
+#include "units/arms.h"
+#include "units/balance.h"
 #include "units/body_parts.h"
+#include "units/unit_hooks.h"
+
+namespace {
+// Things the pools handed out that hang below the unit (fire effects, stuck projectiles) go back
+// to their pools before the unit is destroyed, so the pools can hand them out again.
+void ReturnPooledChildren(SceneObject* root) {
+    PoolManager* pm = PoolManager::Instance();
+    if (!pm) return;
+    std::vector<Ref<SceneObject>> pooled;
+    root->VisitHierarchy(true, [&](const SceneObject* o) {
+        if (o == root) return true;
+        for (const auto& pool : pm->currentPools())
+            if (pool->InUse(o)) {
+                pooled.emplace_back(const_cast<SceneObject*>(o));
+                break;
+            }
+        return true;
+    });
+    for (const Ref<SceneObject>& o : pooled)
+        if (o) pm->Kill(o.Get());
+}
+
+float Wrap180(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a > 180) a -= 360;
+    if (a <= -180) a += 360;
+    return a;
+}
+}  // namespace
+
+// ---- queries ----
 
 Vector2 Unit::PosMain() const {
     if (rgMainMovement) return rgMainMovement->position();
     Vector3 p = transform()->position();
     return {p.x, p.y};
 }
+
+bool Unit::isRightHandAlive() const { return RighHand && RighHand->enabled(); }
+bool Unit::isLeftHandAlive() const { return LeftHand && LeftHand->enabled(); }
+float Unit::xDirView() const { return transform()->localScale().x; }
+Vector3 Unit::DirectionMain() const { return xDirView() > 0 ? Vector3{1, 0, 0} : Vector3{-1, 0, 0}; }
 
 BodyParts* Unit::GetBodyParts(const std::string& ID) const {
     // Ids are decimal instance ids: compare numbers, and only for text that is such an id.
@@ -24,6 +72,240 @@ BodyParts* Unit::GetBodyParts(const std::string& ID) const {
     return nullptr;
 }
 
-void Unit::OnCreated() { id = NewGuid() + DateTime::UtcNow().ToString(); }
+// ---- life cycle ----
 
-REFLECT(Unit, BaseItemController, FIELD(rgMainMovement), FIELD(teamID), FIELD(codeName), FIELD(activityUnit))
+void Unit::OnCreated() {
+    id = NewGuid() + DateTime::UtcNow().ToString();
+    IgnoreAll();
+}
+
+void Unit::InitAwake() {
+    gameObject()->SetActive(true);
+    // A second set-up starts the lists afresh instead of listing every part twice.
+    bodyParts.clear();
+    balances.clear();
+    arms.clear();
+    for (BodyParts* bp : gameObject()->GetComponentsInChildren<BodyParts>()) bodyParts.emplace_back(bp);
+    for (Balance* b : gameObject()->GetComponentsInChildren<Balance>()) balances.emplace_back(b);
+    for (Arms* a : gameObject()->GetComponentsInChildren<Arms>()) arms.emplace_back(a);
+    if (!activityUnit) activityUnit.Reset(GetComponent<ActivityUnit>());
+    // Full hit points from the start: a hit before the first frame must not find 0.
+    isDeath = false;
+    currentHp = MaxHp;
+    SetTeamID(teamID);
+    OnInit.Invoke(activityUnit);
+    if (activityUnit) activityUnit->Init();
+    for (const Ref<BodyParts>& bp : bodyParts)
+        if (bp) bp->Init();
+}
+
+void Unit::Start() {
+    SetDefaultAnimation();
+    UpdateAngleJoint(xDirView());
+    if (MainAnim) MainAnim->SetFloat("LookAt", xDirView());
+    UpdateHp(MaxHp);
+}
+
+// ---- hit points, death, revival ----
+
+void Unit::UpdateHp(float value) {
+    if (!std::isfinite(value)) return;
+    currentHp = value;
+    if (value > 0 || isDeath) return;
+    // Dead from the first step, so a hit during the sequence cannot start a second one.
+    isDeath = true;
+    for (const Ref<Balance>& b : balances)
+        if (b) b->SetEnabled(false);
+    for (const Ref<Arms>& a : arms)
+        if (a) a->SetEnabled(false);
+    const std::vector<Ref<BodyParts>> parts = bodyParts;
+    for (const Ref<BodyParts>& bp : parts)
+        if (bp && !bp->isBrokenBodyPart) bp->SetBreakBody();
+    // The panel closes only when it shows this very unit, not another of the same kind.
+    if (CallHook(UnitHooks::Get().ShownUnitPanel) == this) CallHook(UnitHooks::Get().CloseUnitPanel);
+    if (activityUnit) activityUnit->SetEnabled(false);
+    if (MainAnim) MainAnim->SetEnabled(false);
+    OnDie.Invoke(activityUnit);
+    removal_ = Routines::Start(this, Removal());
+}
+
+Routine Unit::Removal() {
+    co_await Wait(RemovalDelay);
+    ReturnPooledChildren(gameObject());
+    Destroy(gameObject());
+}
+
+void Unit::OnShockDeath() { UpdateHp(-1); }
+
+void Unit::OnRevivalP() { UpdateHp(MaxHp); }
+
+void Unit::Revival() {
+    // A revived unit stays: its removal is called off.
+    Routines::Stop(removal_);
+    isDeath = false;
+    currentHp = MaxHp;
+    if (activityUnit) activityUnit->SetEnabled(true);
+    if (MainAnim) MainAnim->SetEnabled(true);
+    const std::vector<Ref<BodyParts>> parts = bodyParts;
+    for (const Ref<BodyParts>& bp : parts) {
+        if (!bp || bp->isBrokenBodyPart) continue;
+        bp->SetBreakBody();
+        bp->OnRevival();
+    }
+}
+
+// ---- team, animation, walking, facing ----
+
+void Unit::SetTeamID(int i) {
+    teamID = i;
+    if (!TeamRenderer || i < 1 || i > 9) return;
+    const ResourceCollections* c = ResourceCollections::Current();
+    if (SpritePtr flag = c ? c->GetResourceSprite("FlagTeam" + std::to_string(i), TypeResourceSprite::ICON) : nullptr)
+        TeamRenderer->sprite = flag;
+}
+
+void Unit::SetLayerOn(const std::string& layer) {
+    if (MainAnim) MainAnim->SetLayerWeight(MainAnim->GetLayerIndex(layer), 1);
+}
+
+void Unit::SetDefaultAnimation() {
+    SetLayerOn(reflect::EnumTraits<AnimWeapons>::Table().Name(int(DefaultAnimationR)));
+    SetLayerOn(reflect::EnumTraits<AnimWeapons>::Table().Name(int(DefaultAnimationL)));
+}
+
+void Unit::UpdateAnimAtkOrWalk(bool atk) {
+    if (atk) xDir = 0;
+    if (!MainAnim) return;
+    MainAnim->SetBool("Attack", atk);
+    MainAnim->SetBool("Walk", !atk);
+}
+
+void Unit::Move() {
+    if (isDeath || !rgMainMovement) return;
+    rgMainMovement->AddForce({xDir * movementForce * Time::fixedDeltaTime, 0}, ForceMode::Impulse);
+}
+
+void Unit::FixedUpdate() {
+    if (xDir != 0) Move();
+    if (!MainAnim) return;
+    MainAnim->SetBool("Walk", xDir != 0);
+    if (xDir != 0) MainAnim->SetBool("Attack", false);
+    MainAnim->SetFloat("LookAt", xDirView());
+}
+
+void Unit::UpdateAngleJoint(float direction) {
+    Vector2 arm = direction > 0 ? AngleArmR : AngleArmL, leg = direction > 0 ? AngleLegR : AngleLegL;
+    for (const Ref<HingeJoint>& j : ArmJoint2Ds)
+        if (j) j->SetLimits(arm.y, arm.x);
+    for (const Ref<HingeJoint>& j : LegJoint2Ds)
+        if (j) j->SetLimits(leg.y, leg.x);
+}
+
+void Unit::Flip(float) {
+    Transform* root = transform();
+    Vector3 s = root->localScale();
+    std::vector<Transform*> parts;
+    for (BodyParts* bp : gameObject()->GetComponentsInChildren<BodyParts>(true))
+        if (bp->transform()->parent() == root) parts.push_back(bp->transform());
+    for (Transform* t : parts) t->SetParent(nullptr, true);
+    Vector2 main = PosMain();
+    root->SetPosition({main.x, main.y, 0});
+    for (Transform* t : parts) t->SetParent(root, true);
+    root->SetLocalScale({-s.x, s.y, s.z});
+    UpdateAngleJoint(-s.x);
+}
+
+void Unit::SetDrag(bool act) {
+    for (const Ref<BodyParts>& bp : bodyParts)
+        if (bp && !bp->isBrokenBodyPart) bp->SetEnableBalance(act);
+}
+
+void Unit::RemoveInChilden(BodyParts* body) {
+    std::erase_if(bodyParts, [body](const Ref<BodyParts>& r) { return r.Get() == body; });
+}
+
+// ---- collisions ----
+
+void Unit::IgnoreAll() {
+    ignoreCollisions.clear();
+    for (Collider* c : gameObject()->GetComponentsInChildren<Collider>()) ignoreCollisions.emplace_back(c);
+    for (size_t i = 0; i < ignoreCollisions.size(); i++)
+        for (size_t k = i + 1; k < ignoreCollisions.size(); k++) {
+            Collider *a = ignoreCollisions[i].Get(), *b = ignoreCollisions[k].Get();
+            if (!Physics::GetIgnoreCollision(a, b)) Physics::IgnoreCollision(a, b);
+        }
+}
+
+void Unit::IgnoreCollisionsWithBodys(Collider* collider) {
+    if (!collider) return;
+    for (const Ref<BodyParts>& bp : bodyParts) {
+        if (!bp) continue;
+        if (bp->polygonCollider) Physics::IgnoreCollision(bp->polygonCollider.Get(), collider);
+        if (bp->BoneCollider) Physics::IgnoreCollision(bp->BoneCollider.Get(), collider);
+    }
+}
+
+// ---- burning and corrosion ----
+
+void Unit::TriggerFire(BodyParts* _bodyParts, float Delay, float Dmg, float rate) {
+    Routines::Start(this, StartBurning(Ref<BodyParts>(_bodyParts), Delay, Dmg, rate));
+}
+
+Routine Unit::StartBurning(Ref<BodyParts> _bodyParts, float Delay, float Dmg, float rate) {
+    return Spread(Ref<Unit>(this), std::move(_bodyParts), Delay, Dmg, rate, false);
+}
+
+Routine Unit::StartAcid(Ref<BodyParts> _bodyParts, float Delay, float Dmg, float rate) {
+    return Spread(Ref<Unit>(this), std::move(_bodyParts), Delay, Dmg, rate, true);
+}
+
+Routine Unit::Spread(Ref<Unit> unit, Ref<BodyParts> part, float delay, float dmg, float rate, bool acid) {
+    co_await Wait(delay);
+    // The part, or the whole unit, may have gone while the wave waited.
+    if (!part || !unit) co_return;
+    if (acid ? !part->IsCanCorrosive : (!part->IsCanBurn || part->IsCorrosived)) co_return;
+    part->StartBurn(acid ? unit->AcidColor : unit->BurnColor, dmg, rate);
+    if (!acid && part->CorrosiveFXs.empty()) {
+        const ResourceCollections* c = ResourceCollections::Current();
+        if (auto fire = c ? c->GetResourceObj("FireFX", TypeResourceObj::VFX) : nullptr) {
+            SceneObject* fx = GameObjectExtension::Spawn(fire, part->transform()->position(), part->transform());
+            fx->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
+            part->CorrosiveFXs.emplace_back(fx);
+        }
+    }
+    delay += 0.05f;
+    Vector3 from = part->transform()->position();
+    const std::vector<Ref<BodyParts>> parts = unit->bodyParts;
+    for (const Ref<BodyParts>& other : parts) {
+        if (!other || other->IsCorrosive) continue;
+        Vector3 p = other->transform()->position();
+        if (Vector2::Distance({p.x, p.y}, {from.x, from.y}) >= part->RangeDetectedBurning) continue;
+        Routines::Start(unit.Get(), Spread(unit, other, delay, dmg, rate, acid));
+    }
+}
+
+// ---- state dump ----
+
+Json Unit::Describe() const {
+    Json parts = Json::array();
+    for (const BodyParts* bp : gameObject()->GetComponentsInChildren<BodyParts>(true))
+        parts.push_back({{"code", bp->Codename},
+                         {"hp", bp->currentBodyPartsHP},
+                         {"band", bp->Band()},
+                         {"broken", bp->isBrokenBodyPart},
+                         {"frozen", bp->IsFreeze},
+                         {"burning", bp->IsCorrosive},
+                         {"angle", Wrap180(bp->transform()->rotation())}});
+    Vector2 p = PosMain();
+    return {{"code", codeName}, {"id", id},   {"team", teamID},
+            {"hp", currentHp},  {"dead", isDeath}, {"position", {p.x, p.y}},
+            {"parts", parts}};
+}
+
+REFLECT(Unit, BaseItemController, FIELD(ArmJoint2Ds), FIELD(LegJoint2Ds), FIELD(AngleArmR), FIELD(AngleArmL),
+        FIELD(AngleLegR), FIELD(AngleLegL), FIELD(movementForce), FIELD(rgMainMovement), FIELD(teamID), FIELD(MaxHp),
+        FIELD(currentHp), FIELD(isDeath), FIELD(codeName), FIELD(RighHand), FIELD(LeftHand), FIELD(activityUnit),
+        FIELD(MainAnim), FIELD(OnDie), FIELD(OnInit), FIELD(IsSeat), FIELD(xDir), FIELD(TeamRenderer),
+        FIELD(DefaultAnimationR), FIELD(DefaultAnimationL), FIELD(BurnColor), FIELD(AcidColor), METHOD(InitAwake),
+        METHOD(UpdateHp), METHOD(OnShockDeath), METHOD(OnRevivalP), METHOD(Revival), METHOD(SetTeamID),
+        METHOD(UpdateAnimAtkOrWalk), METHOD(Flip), METHOD(SetDrag))

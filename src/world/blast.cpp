@@ -29,13 +29,17 @@ void Push(const BlastSpec& blast, const Collider* c, float falloff) {
 }  // namespace
 
 void Apply(const BlastSpec& blast) {
-    const int player = Layers::NameToLayer("Player"), bomb = Layers::NameToLayer("isBomb");
-    std::vector<Ref<Collider>> cells, objects, units;
+    const int bomb = Layers::NameToLayer("isBomb");
+    std::vector<Ref<Collider>> cells, objects;
+    std::vector<Ref<BodyParts>> parts;
     for (Collider* c : Physics::OverlapCircleAll(blast.center, blast.range, Physics::AllLayers)) {
         int layer = c->gameObject()->layer();
+        // Units are known by their body parts, whichever layer each part is authored on.
         if ((blast.layerCell >> layer) & 1) cells.emplace_back(c);
-        else if (layer == player) units.emplace_back(c);
-        else if (layer != bomb) objects.emplace_back(c);
+        // A part is caught once, by its main collider.
+        else if (auto* part = c->gameObject()->GetComponent<BodyParts>()) {
+            if (part->polygonCollider.Get() == c) parts.emplace_back(part);
+        } else if (layer != bomb) objects.emplace_back(c);
     }
     auto falloffOf = [&](const Collider* c) {
         return Falloff(Vector2::Distance(PositionOf(c), blast.center), blast.falloffRange);
@@ -51,11 +55,12 @@ void Apply(const BlastSpec& blast) {
         if (auto* m = c->gameObject()->GetComponent<MaterialCustom>()) m->TakeDmg(f * blast.damage, 0);
         if (c) Push(blast, c, f);
     }
-    for (const Ref<Collider>& c : units) {
-        if (!c) continue;
-        if (auto* part = c->gameObject()->GetComponent<BodyParts>(); part && damageBodyPart)
-            damageBodyPart(part, blast.damage);
-        if (c) Push(blast, c, falloffOf(c));
+    // Body parts lose hit points by the falloff too: a unit at the edge is grazed, not killed.
+    for (const Ref<BodyParts>& part : parts) {
+        if (!part || !part->polygonCollider) continue;
+        float f = falloffOf(part->polygonCollider.Get());
+        part->TakeDameBoomb(f * blast.damage);
+        if (part && part->polygonCollider) Push(blast, part->polygonCollider.Get(), f);
     }
 }
 

@@ -1,12 +1,8 @@
 #pragma once
 // The blast that explosives share (dropped bombs and exploding pieces): every collider in range is
-// sorted into map cells, unit body parts, bombs (left alone) and other objects; cells and objects
-// take the damage times the falloff, body parts the full damage, and loose bodies are pushed away.
-#include <functional>
-
+// sorted into map cells, unit body parts, bombs (left alone) and other objects; cells, body parts
+// and objects take the damage times the falloff, and loose bodies are pushed away.
 #include "platform/base/math.h"
-
-class BodyParts;
 
 struct BlastSpec {
     Vector3 center;
@@ -23,7 +19,4 @@ float Falloff(float distance, float falloffRange);
 void Apply(const BlastSpec& blast);
 // Sets burning every material within range of the centre.
 void Burn(Vector2 center, float range, float dameBurn);
-// How a body part caught in a blast takes its damage; set by the units, which own body-part
-// damage. While unset, parts are only pushed.
-inline std::function<void(BodyParts*, float)> damageBodyPart;
 }  // namespace Blast

@@ -29,10 +29,6 @@ protected:
                  "AddFromListTNT": true, "RangeBurn": 2, "DameBurn": 1}],
               "children": [{"name": "Visual", "components": [{"type": "SpriteRenderer"}]}]})");
     }
-    void TearDown() override {
-        Blast::damageBodyPart = nullptr;
-        WorldTest::TearDown();
-    }
     template <typename T = TNTMaterial> T* Place(Vector2 at, const char* kind = "TNTMaterial") {
         SceneObject* o = Template::Load(kind)->Instantiate({at.x, at.y, 0}, 0);
         return o->GetComponent<T>();
@@ -99,16 +95,21 @@ TEST_F(ExplosiveTest, TNTInRangeGoesOffInTheSameFrameAndOneAtTheVeryEdgeStays) {
     EXPECT_EQ(Booms(), 2u);
 }
 
-TEST_F(ExplosiveTest, BombsAreLeftAloneBodyPartsTakeTheFullDamageAndObjectsTheFalloff) {
-    std::vector<std::pair<std::string, float>> partHits;
-    Blast::damageBodyPart = [&](BodyParts* part, float dmg) { partHits.emplace_back(part->gameObject()->name(), dmg); };
+TEST_F(ExplosiveTest, BombsAreLeftAloneBodyPartsAndObjectsTakeTheFalloff) {
     TNTMaterial* tnt = Place({0, 0});
     RigidBody* bomb = Crate({1, 0}, "isBomb");
     RigidBody* near = Crate({0, 1.5f});
     RigidBody* edge = Crate({0, -3});
-    RigidBody* part = Crate({3, 0}, "Player");
-    part->gameObject()->SetName("Arm");
-    part->gameObject()->AddComponent<BodyParts>();
+    // Two loose body parts on different layers: units are known by their parts, not by a layer.
+    auto part = [&](Vector2 at, const char* layer) {
+        RigidBody* rb = Crate(at, layer);
+        auto* bp = rb->gameObject()->AddComponent<BodyParts>();
+        bp->MaxBodyPartsHP = 500;
+        bp->Init();
+        return bp;
+    };
+    BodyParts* arm = part({-1.5f, 0}, "Default");
+    BodyParts* rim = part({3, 0}, "Player");
     tnt->OnItemDestroy();
     Frames(2);  // one physics step
     EXPECT_FLOAT_EQ(LostOf(bomb), 0);
@@ -119,9 +120,10 @@ TEST_F(ExplosiveTest, BombsAreLeftAloneBodyPartsTakeTheFullDamageAndObjectsTheFa
     EXPECT_NEAR(near->velocity().x, 0, 1e-4);
     EXPECT_FLOAT_EQ(LostOf(edge), 0);
     EXPECT_EQ(edge->velocity(), Vector2(0, 0));
-    ASSERT_EQ(partHits.size(), 1u);
-    EXPECT_EQ(partHits[0], std::make_pair(std::string("Arm"), 100.0f));
-    EXPECT_EQ(part->velocity(), Vector2(0, 0)) << "at the edge: no push";
+    EXPECT_FLOAT_EQ(arm->currentBodyPartsHP, 450) << "half way out: half the damage";
+    EXPECT_NEAR(arm->rgBody->velocity().x, -25 * Time::fixedDeltaTime, 1e-3) << "and half the push";
+    EXPECT_FLOAT_EQ(rim->currentBodyPartsHP, 500) << "at the edge: nothing";
+    EXPECT_EQ(rim->rgBody->velocity(), Vector2(0, 0)) << "at the edge: no push";
 }
 
 TEST_F(ExplosiveTest, AFuelBarrelSetsItsSurroundingsBurningBeforeItBlasts) {

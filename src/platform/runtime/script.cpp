@@ -22,6 +22,11 @@ const std::map<std::string, Shape>& Shapes() {
     return s;
 }
 
+std::map<std::string, ScriptVerb>& GameVerbs() {
+    static std::map<std::string, ScriptVerb> v;
+    return v;
+}
+
 // Screen and world points, angles and seconds all stay well inside this; anything larger is a
 // typo or an attack, and would overflow the frame counters or the physics.
 constexpr float MaxMagnitude = 1e6f;
@@ -68,6 +73,15 @@ bool Tokenize(const std::string& line, std::vector<std::string>& out) {
 }
 }  // namespace
 
+void RegisterScriptVerb(const std::string& verb, ScriptVerb v) {
+    if (!Shapes().count(verb)) GameVerbs()[verb] = std::move(v);
+}
+
+const ScriptVerb* FindScriptVerb(const std::string& verb) {
+    auto it = GameVerbs().find(verb);
+    return it == GameVerbs().end() ? nullptr : &it->second;
+}
+
 std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string& error) {
     Script s;
     s.file = file;
@@ -88,8 +102,9 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         c.args.assign(tok.begin() + 1, tok.end());
         c.line = n;
         auto it = Shapes().find(c.verb);
-        if (it == Shapes().end()) return fail("unknown command '" + c.verb + "'");
-        const Shape& sh = it->second;
+        const ScriptVerb* game = it == Shapes().end() ? FindScriptVerb(c.verb) : nullptr;
+        if (it == Shapes().end() && !game) return fail("unknown command '" + c.verb + "'");
+        const Shape sh = game ? Shape{game->minArgs, game->maxArgs, game->numericFrom, game->numericTo} : it->second;
         if (c.args.size() < sh.minArgs || (sh.maxArgs && c.args.size() > sh.maxArgs))
             return fail("wrong number of arguments for '" + c.verb + "'");
         c.numbers.assign(c.args.size(), 0.0f);

@@ -17,6 +17,7 @@
 //   screenshot PATH            save the frame as PNG
 //   dump PATH                  write the state dump
 //   log TEXT                   write a line to the log
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,17 @@ struct Script {
     std::string file;
     std::vector<ScriptCommand> commands;
 };
+
+// A command the game adds to the scripts (the engine's own verbs are above): its argument shape,
+// checked when the script is parsed, and what it does (false and a reason when it fails).
+struct ScriptVerb {
+    size_t minArgs = 0, maxArgs = 0;        // maxArgs 0: unbounded
+    size_t numericFrom = 0, numericTo = 0;  // args in [from, to) must be numbers
+    std::function<bool(const ScriptCommand&, std::string& error)> run;
+};
+// Registers a game verb before scripts are parsed (at start-up); an engine verb cannot be replaced.
+void RegisterScriptVerb(const std::string& verb, ScriptVerb v);
+const ScriptVerb* FindScriptVerb(const std::string& verb);
 
 // Parses and checks argument counts and numbers (finite and in range); on error returns nullopt and "file:line: why".
 std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string& error);

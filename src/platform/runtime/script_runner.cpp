@@ -108,6 +108,8 @@ bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
         if (!StateDump::Write(c.args[0], &error)) return false;
     } else if (v == "log") {
         Log::Info(c.args[0]);
+    } else if (const ScriptVerb* game = FindScriptVerb(v)) {
+        if (!game->run(c, error)) return false;
     } else {
         return error = "unknown command", false;
     }

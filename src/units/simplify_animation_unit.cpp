@@ -1,0 +1,5 @@
+#include "units/simplify_animation_unit.h"
+
+void SimplifyAnimationUnit::SetDefaultAnimation() { SetLayerOn("SimplifyAttack"); }
+
+REFLECT(SimplifyAnimationUnit, Unit)
