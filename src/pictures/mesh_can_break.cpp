@@ -26,6 +26,23 @@ void MeshCanBreak::Awake() {
     }
 }
 
+bool MeshCanBreak::EnsureCopy() {
+    if (!cloneTexture) Begin();
+    return cloneTexture != nullptr;
+}
+
+void MeshCanBreak::OnSpawn() {
+    if (!templateSprite_ || !cloneTexture) return;
+    // Wounds and photos of the last life go; the template's own picture is shared again.
+    baseTexture = templateSprite_->texture;
+    cloneTexture = nullptr;
+    keysVer2.clear();
+    registryOrder_.clear();
+    registryClear_ = 0;
+    if (sr) sr->sprite = templateSprite_;
+    if (mask) mask->sprite = templateSprite_;
+}
+
 void MeshCanBreak::InitMod(std::shared_ptr<Texture> texture2D) {
     baseTexture = std::move(texture2D);
     Begin();
@@ -99,7 +116,7 @@ Color32 MeshCanBreak::GetColorMeterial(Color32 currentColor) const {
 }
 
 void MeshCanBreak::ClearSquare(Vector2Int p, int r) {
-    if (!cloneTexture) return;
+    if (!EnsureCopy()) return;
     int y0 = std::clamp(p.y - r, 0, heightPixel), y1 = std::clamp(p.y + r, 0, heightPixel);
     int x0 = std::clamp(p.x - r, 0, widthPixel), x1 = std::clamp(p.x + r, 0, widthPixel);
     for (int y = y0; y < y1; y++)
@@ -112,7 +129,7 @@ void MeshCanBreak::ClearSquare(Vector2Int p, int r) {
 }
 
 void MeshCanBreak::TintDisc(Vector2Int p, int r) {
-    if (!cloneTexture || r < 0) return;
+    if (r < 0 || !EnsureCopy()) return;
     for (int i = -r; i <= r; i++) {
         int n = RoundEven(std::sqrt(float(r * r - i * i)));
         for (int j = -n; j <= n; j++) {
@@ -126,26 +143,26 @@ void MeshCanBreak::TintDisc(Vector2Int p, int r) {
 }
 
 void MeshCanBreak::MakeAHole(Vector2 point, int Range) {
-    if (IsAllPixelClear()) return;
+    if (!EnsureCopy() || IsAllPixelClear()) return;
     Vector2Int p = World2Pixel(point);
     ClearSquare(p, Range);
     TintDisc(p, Range + 1);
 }
 
 void MeshCanBreak::MakeAHole(const CircleCollider& col) {
-    if (IsAllPixelClear() || widthWorld <= 0) return;
+    if (!EnsureCopy() || IsAllPixelClear() || widthWorld <= 0) return;
     Bounds b = col.bounds();
     int r = RoundEven(b.extents.x * float(widthPixel) / widthWorld);
     ClearSquare(World2Pixel({b.center.x, b.center.y}), r);
 }
 
 void MeshCanBreak::MakeABlood(Vector2 point, float Range) {
-    if (widthWorld <= 0 || !std::isfinite(Range)) return;
+    if (!std::isfinite(Range) || !EnsureCopy() || widthWorld <= 0) return;
     TintDisc(World2Pixel(point), RoundEven(float(widthPixel) * Range / widthWorld));
 }
 
 void MeshCanBreak::MakeRandomHole(Color colorChange) {
-    if (!cloneTexture) return;
+    if (!EnsureCopy()) return;
     if (IsAllPixelClear()) {
         if (isRandoming) isUpdateCol = true;
         isRandoming = false;

@@ -1,7 +1,9 @@
 #pragma once
 // A picture that can be cut: a private copy of a sprite's texture, shown in its place, with pixel
 // operations that cut holes, tint wound edges and dissolve it patch by patch. Body parts carry
-// one; a custom unit gives it the player's photo and rebuilds it.
+// one; a custom unit gives it the player's photo and rebuilds it. The copy is made on the first
+// rebuild or cut, so a unit that is never hit shares its template's picture; a unit back from its
+// pool shows the template's picture again.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "core/game_enums.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/object.h"
+#include "pools/pool_object.h"
 #include "util/vector2_int.h"
 
 class SpriteRenderer;
@@ -17,7 +20,7 @@ class PolygonCollider;
 class CircleCollider;
 class AutoUpdatePolygonCollider;
 
-class MeshCanBreak : public Component {
+class MeshCanBreak : public Component, public IPoolObject {
 public:
     // The source picture; the shown sprite's texture unless a custom unit put its photo here.
     std::shared_ptr<Texture> baseTexture;
@@ -48,6 +51,8 @@ public:
     void Begin();
     void Init() { Begin(); }
     void InitMod(std::shared_ptr<Texture> texture2D);
+    // Makes the copy from baseTexture unless there is one; false without a picture.
+    bool EnsureCopy();
 
     // Clears the square of half-size `Range` pixels around the point and tints the ring around it.
     void MakeAHole(Vector2 point, int Range);
@@ -75,6 +80,10 @@ public:
     void ClearSquare(Vector2Int p, int r);
     // Tints each opaque pixel of the disc once; pixels outside the picture are skipped.
     void TintDisc(Vector2Int p, int r);
+
+    void OnSpawn() override;
+    void OnDespawn() override {}
+    void OnCreated() override {}
 
 protected:
     void Awake() override;
