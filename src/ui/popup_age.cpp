@@ -4,7 +4,7 @@
 #include "platform/time/tween.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/selectable.h"
-#include "ui/application.h"
+#include "platform/runtime/application.h"
 #include "ui/popup_create.h"
 #include "ui/popup_menu.h"
 

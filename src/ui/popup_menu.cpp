@@ -1,6 +1,6 @@
 #include "ui/popup_menu.h"
 
-#include "ui/application.h"
+#include "platform/runtime/application.h"
 #include "ui/gui_manager.h"
 #include "ui/popup_create.h"
 #include "ui/popup_rate.h"

@@ -5,7 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
-#include "ui/application.h"
+#include "platform/runtime/application.h"
 #include "ui/gui_extensions.h"
 #include "ui/gui_manager.h"
 #include "ui/popup_create.h"

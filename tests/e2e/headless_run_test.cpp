@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/base/image.h"
+#include "platform/scene/reflect.h"
 #include "support/frame_checks.h"
 #include "support/run_sandbox.h"
 
@@ -73,6 +74,68 @@ TEST(HeadlessRun, ScreenshotsAtChosenFramesAndBadArgumentsFail) {
     }
     EXPECT_NE(RunSandbox("--script " + (d / "fails.txt").string() + " --data-dir " + (d / "data").string()), 0)
         << "a failing command fails the run";
+    fs::remove_all(d);
+}
+// Quitting from the game goes through the engine: the run ends after that frame, still writing
+// its dump, and the script's later waits never run.
+TEST(HeadlessRun, TheMenusExitButtonEndsTheRunAndItsDumpIsStillWritten) {
+    fs::path d = TempDir("quit");
+    {
+        std::ofstream(d / "quit.txt") << "wait 3\npress ButtonComfirm\nwait 1.5\npress ButtonExit\nwait 20\n";
+    }
+    ASSERT_EQ(RunSandbox("--seed 2 --scene Bootstrap --script " + (d / "quit.txt").string() + " --dump-state " +
+                         (d / "end.json").string() + " --data-dir " + (d / "data").string()),
+              0);
+    std::ifstream in(d / "end.json");
+    ASSERT_TRUE(in);
+    Json dump = Json::parse(in);
+    EXPECT_GT(dump["time"].get<double>(), 4.0);
+    EXPECT_LT(dump["time"].get<double>(), 5.0) << "the run ended at the exit, not after the last wait";
+    fs::remove_all(d);
+}
+
+// Headless runs draw only the frames a screenshot looks at. Drawing must change nothing else: the
+// same run dumps the same state with screenshots or without, and its screenshots match those of a
+// run that draws every frame (also one taken right after a spawn, which shows the frame before it).
+TEST(HeadlessRun, SkippingUnseenFramesChangesNeitherStateNorPictures) {
+    fs::path d = TempDir("skip");
+    auto script = [&](const std::string& name, bool shots) {
+        std::ofstream out(d / name);
+        out << "wait 0.5\n";
+        if (shots) out << "screenshot " << (d / (name + "-a.png")).string() << "\n";
+        out << "wait 0.5\nspawn TNT -3 6\nspawn TNT 3 0.45\n";
+        if (shots) out << "screenshot " << (d / (name + "-b.png")).string() << "\n";
+        out << "frames 3\ncall BattleManager.ActiveTNT\nwait 1.5\n";
+        if (shots) out << "screenshot " << (d / (name + "-c.png")).string() << "\n";
+        out << "wait 0.5\n";
+    };
+    script("plain.txt", false);
+    script("shots.txt", true);
+    script("every.txt", true);
+    auto run = [&](const std::string& name, const std::string& extra) {
+        std::string args = "--scene MapTest --seed 3 --width 640 --height 360 --script " + (d / name).string() +
+                           " --dump-state " + (d / (name + ".json")).string() + " --data-dir " +
+                           (d / ("data-" + name)).string() + " " + extra;
+        return RunSandbox(args);
+    };
+    ASSERT_EQ(run("plain.txt", ""), 0);
+    ASSERT_EQ(run("shots.txt", "--screenshot " + (d / "shots-end.png").string()), 0);
+    ASSERT_EQ(run("every.txt", "--draw-every-frame --screenshot " + (d / "every-end.png").string()), 0);
+    std::string plain = ReadAll(d / "plain.txt.json");
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(ReadAll(d / "shots.txt.json"), plain) << "taking screenshots changed the state";
+    EXPECT_EQ(ReadAll(d / "every.txt.json"), plain) << "drawing every frame changed the state";
+    for (const char* shot : {"-a.png", "-b.png", "-c.png"}) {
+        Image skipped, drawn;
+        ASSERT_TRUE(LoadImageFile((d / ("shots.txt" + std::string(shot))).string(), skipped)) << shot;
+        ASSERT_TRUE(LoadImageFile((d / ("every.txt" + std::string(shot))).string(), drawn)) << shot;
+        EXPECT_GT(DistinctColours(skipped), 8u) << shot << " is blank";
+        EXPECT_EQ(skipped.rgba, drawn.rgba) << shot << " differs from the frame drawn every frame";
+    }
+    Image endSkipped, endDrawn;
+    ASSERT_TRUE(LoadImageFile((d / "shots-end.png").string(), endSkipped));
+    ASSERT_TRUE(LoadImageFile((d / "every-end.png").string(), endDrawn));
+    EXPECT_EQ(endSkipped.rgba, endDrawn.rgba) << "the last frame differs";
     fs::remove_all(d);
 }
 }  // namespace

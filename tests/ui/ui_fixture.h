@@ -17,7 +17,7 @@
 #include "platform/widgets/event_system.h"
 #include "platform/widgets/widget_script.h"
 #include "platform/widgets/widget_system.h"
-#include "ui/application.h"
+#include "platform/runtime/application.h"
 #include "ui/gui_manager.h"
 #include "ui/popup_base.h"
 #include "ui/popup_manager.h"

@@ -13,6 +13,7 @@ void Collider::Reflect(reflect::TypeBuilder<Collider>& b) {
     b.Field("friction", &Collider::friction_);
     b.Field("bounciness", &Collider::bounciness_);
     b.Field("density", &Collider::density_);
+    b.Field("mergeStatic", &Collider::mergeStatic_);
     b.Method("SetTrigger", &Collider::SetTrigger);
 }
 REFLECT(Collider, Component, Collider::Reflect(reflect_b))
@@ -65,7 +66,9 @@ void Collider::Rebuild() {
         Vector3 p = transform()->position();
         d.position = ToB2(Vector2(p));
         d.angle = transform()->rotation() * Mathf::Deg2Rad;
-        static_ = w.world().CreateBody(&d);
+        // A merged collider's own body only answers queries; its chunk's body simulates it.
+        bool merge = mergeStatic_ && !isTrigger_ && w.mergeStatics;
+        static_ = (merge ? w.lookup() : w.world()).CreateBody(&d);
         target = static_;
     }
     toBody_ = ObjectToBody(rb);
@@ -89,17 +92,19 @@ void Collider::Rebuild() {
     stateSeen_ = gameObject()->stateVersion();
     syncedVersion_ = transform()->poseVersion();
     w.AddCollider(this);
+    if (static_ && static_->GetWorld() == &w.lookup() && !fixtures_.empty()) w.chunks().Add(this);
     if (rb) rb->ApplyMass();
     rebuilding_ = false;
 }
 
 void Collider::DestroyFixtures() {
+    PhysicsWorld::Get().chunks().Remove(this);
     b2Body* b = static_ ? static_ : (body_ ? body_->body_ : nullptr);
     if (b)
         for (b2Fixture* f : fixtures_) b->DestroyFixture(f);
     fixtures_.clear();
     if (static_) {
-        PhysicsWorld::Get().world().DestroyBody(static_);
+        static_->GetWorld()->DestroyBody(static_);
         static_ = nullptr;
     }
     if (RigidBody* old = body_) {
@@ -115,6 +120,7 @@ void Collider::Resync() {
     if (o->layer() != layer_) {
         layer_ = o->layer();
         for (b2Fixture* f : fixtures_) f->Refilter();
+        if (merged()) PhysicsWorld::Get().chunks().Changed(this);
     }
     uint64_t v = o->transform()->poseVersion();
     if (v != syncedVersion_) {
@@ -128,6 +134,7 @@ void Collider::Resync() {
         if (static_) {
             Vector3 p = transform()->position();
             static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
+            if (merged()) PhysicsWorld::Get().chunks().Changed(this);
         }
         syncedVersion_ = v;
     }
@@ -139,6 +146,7 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::ApplyMaterial() {
+    if (merged()) PhysicsWorld::Get().chunks().Changed(this);
     for (b2Fixture* f : fixtures_) {
         f->SetFriction(friction_);
         f->SetRestitution(bounciness_);
@@ -173,6 +181,12 @@ void Collider::SetFriction(float f) {
 void Collider::SetBounciness(float b) {
     bounciness_ = b;
     ApplyMaterial();
+}
+
+void Collider::SetMergeStatic(bool on) {
+    if (mergeStatic_ == on) return;
+    mergeStatic_ = on;
+    ShapeChanged();
 }
 
 void Collider::SetDensity(float d) {

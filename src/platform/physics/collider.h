@@ -45,6 +45,14 @@ public:
     bool OverlapPoint(Vector2 worldPoint) const;
     // True while the shape is in the simulation (and in queries).
     bool InWorld() const;
+    // A static collider that asks to share its chunk's body with its neighbours (static_chunks.h):
+    // many touching boxes then cost the simulation a few merged ones. Taken up when it next enters.
+    bool mergeStatic() const { return mergeStatic_; }
+    void SetMergeStatic(bool on);
+    // Whether it is merged now.
+    bool merged() const { return chunkSlot_ >= 0; }
+    // Its own shapes, in its body (or, merged, in the lookup world queries see).
+    const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
 
 protected:
     void OnEnable() override;
@@ -63,6 +71,7 @@ private:
     friend class PhysicsWorld;
     friend class RigidBody;
     friend class ContactTracker;
+    friend class StaticChunks;
     RigidBody* FindBody() const;
     Affine2 ObjectToBody(const RigidBody* rb) const;
     void Rebuild();
@@ -88,6 +97,9 @@ private:
     float density_ = 1;
 
     b2Body* static_ = nullptr;  // own static body when no RigidBody is above
+    bool mergeStatic_ = false;
+    int chunkSlot_ = -1;  // among its chunk's members while merged
+    int64_t chunkId_ = 0;
     std::vector<b2Fixture*> fixtures_;
     Affine2 toBody_;
     std::vector<Collider*> ignored_;  // partners of ignored pairs

@@ -56,8 +56,9 @@ ContactTracker::Pair* ContactTracker::Find(Collider* x, Collider* y, bool create
 }
 
 void ContactTracker::BeginContact(b2Contact* c) {
-    Collider* x = ColliderOf(c->GetFixtureA());
-    Collider* y = ColliderOf(c->GetFixtureB());
+    PhysicsWorld& w = PhysicsWorld::Get();
+    Collider* x = w.SideOf(c, c->GetFixtureA());
+    Collider* y = w.SideOf(c, c->GetFixtureB());
     if (!x || !y || x == y) return;
     Pair* p = Find(x, y, true);
     if (p->touching.empty() && !p->wasTouching) {
@@ -71,14 +72,16 @@ void ContactTracker::BeginContact(b2Contact* c) {
 }
 
 void ContactTracker::EndContact(b2Contact* c) {
-    Collider* x = ColliderOf(c->GetFixtureA());
-    Collider* y = ColliderOf(c->GetFixtureB());
-    if (!x || !y) return;
-    Pair* p = Find(x, y, false);
-    if (!p) return;
-    // A hook is tearing this contact down: what it hears is read before it goes.
-    if (p == current_ && seen_.pair_) Read(seen_);
-    std::erase(p->touching, c);
+    PhysicsWorld& w = PhysicsWorld::Get();
+    Collider* x = w.SideOf(c, c->GetFixtureA());
+    Collider* y = w.SideOf(c, c->GetFixtureB());
+    Pair* p = x && y ? Find(x, y, false) : nullptr;
+    if (p) {
+        // A hook is tearing this contact down: what it hears is read before it goes.
+        if (p == current_ && seen_.pair_) Read(seen_);
+        std::erase(p->touching, c);
+    }
+    w.chunks().Ended(c);
 }
 
 void ContactTracker::Overlapping(Collider* x, Collider* y) {
@@ -193,7 +196,7 @@ void ContactTracker::Read(const Collision& c) {
             k->GetWorldManifold(&wm);
             // Box2D's normal runs from its fixture A to B; a hook's runs from the other toward it.
             Vector2 n = FromB2(wm.normal);
-            if (ColliderOf(k->GetFixtureA()) == self) n = -n;
+            if (PhysicsWorld::Get().SideOf(k, k->GetFixtureA()) == self) n = -n;
             for (int i = 0; i < m->pointCount; i++)
                 c.contacts_.push_back(
                     {FromB2(wm.points[i]), n, wm.separations[i], m->points[i].normalImpulse, m->points[i].tangentImpulse});

@@ -66,6 +66,14 @@ void LoadCollisionMatrix(const nlohmann::ordered_json& settings);
 void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
 bool GetIgnoreCollision(const Collider* a, const Collider* b);
 
+// Whether static colliders that ask for it (Collider::mergeStatic) share merged chunk bodies
+// (default on); colliders entering the world afterwards follow a change.
+bool mergeStatics();
+void SetMergeStatics(bool on);
+// Contacts the simulation holds that touch now, and the merged pieces of static chunks.
+int TouchingContactCount();
+int MergedPieceCount();
+
 // Runs one step as the engine's fixed step does: objects moved since the last step teleport their
 // bodies, the world steps, moved bodies write their poses back, joints over their limits break,
 // then contact and joint-break hooks run.

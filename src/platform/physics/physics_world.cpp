@@ -52,6 +52,8 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 void PhysicsWorld::MakeWorld() {
+    chunks_.Clear();
+    lookup_ = std::make_unique<b2World>(b2Vec2(0, 0));
     world_ = std::make_unique<b2World>(ToB2(kDefaultGravity));
     world_->SetContactListener(&contacts_);
     world_->SetContactFilter(this);
@@ -63,12 +65,13 @@ void PhysicsWorld::MakeWorld() {
 void PhysicsWorld::ResetSettings() {
     // An empty world starts afresh, so a run after a reset repeats the first to the bit (the
     // world's internal order of contacts depends on its history).
-    if (world_->GetBodyCount() == 1 && world_->GetJointCount() == 0) MakeWorld();
+    if (world_->GetBodyCount() == 1 && world_->GetJointCount() == 0 && lookup_->GetBodyCount() == 0) MakeWorld();
     world_->SetGravity(ToB2(kDefaultGravity));
     ParticleSystem::gravity = kDefaultGravity;
     velocityIterations = 8;
     positionIterations = 3;
     queriesHitTriggers = true;
+    mergeStatics = true;
     bool matrixChanged = std::any_of(layerMasks_.begin(), layerMasks_.end(), [](uint32_t m) { return m != ~0u; });
     layerMasks_.fill(~0u);
     if (matrixChanged) RefilterAll();
@@ -103,23 +106,37 @@ void PhysicsWorld::SetIgnored(Collider* a, Collider* b, bool ignore) {
         std::erase(a->ignored_, b);
         std::erase(b->ignored_, a);
     }
-    // Contacts between the two are made or dropped at the next step.
+    // Contacts between the two are made or dropped at the next step; a merged one leaves its
+    // merged piece for a piece of its own, which the pair can be told on.
     for (b2Fixture* f : a->fixtures_) f->Refilter();
+    for (Collider* c : {a, b})
+        if (c->merged()) chunks_.Changed(c);
 }
 
 void PhysicsWorld::ForgetIgnored(Collider* c) {
-    for (Collider* other : c->ignored_) std::erase(other->ignored_, c);
+    for (Collider* other : c->ignored_) {
+        std::erase(other->ignored_, c);
+        if (other->merged() && other->ignored_.empty()) chunks_.Changed(other);
+    }
     c->ignored_.clear();
 }
 
 void PhysicsWorld::RefilterAll() {
     for (Collider* c : colliders_)
         for (b2Fixture* f : c->fixtures_) f->Refilter();
+    chunks_.RefilterAll();
+}
+
+Collider* PhysicsWorld::SideOf(b2Contact* c, const b2Fixture* f) {
+    if (Collider* x = ColliderOf(f)) return x;
+    return StaticChunks::Representative(f) ? chunks_.SideOf(c, f) : nullptr;
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const Collider* a = ColliderOf(fa);
     const Collider* b = ColliderOf(fb);
+    if (!a) a = StaticChunks::Representative(fa);
+    if (!b) b = StaticChunks::Representative(fb);
     if (!a || !b) return false;
     return LayersCollide(a->layer_, b->layer_) && !IsIgnored(a, b);
 }
@@ -204,6 +221,7 @@ void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
     lastStep_ = dt;
     SyncFromObjects(dt);
+    chunks_.Flush(*world_);
     world_->Step(dt, velocityIterations, positionIterations);
     WriteBack();
     FindUnreportedOverlaps();
@@ -314,6 +332,7 @@ void PhysicsWorld::FindUnreportedOverlaps() {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, b->GetTransform(), ch);
                 world_->QueryAABB(&q, box);
+                lookup_->QueryAABB(&q, box);  // merged colliders, one by one
             }
         }
     }

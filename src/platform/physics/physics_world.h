@@ -11,6 +11,7 @@
 
 #include "platform/base/math.h"
 #include "platform/physics/contacts.h"
+#include "platform/physics/static_chunks.h"
 #include "platform/time/loop.h"
 
 class Collider;
@@ -40,14 +41,23 @@ inline uint64_t PairKey(const Object* a, const Object* b) {
     uint64_t x = uint32_t(a->GetInstanceID()), y = uint32_t(b->GetInstanceID());
     return x < y ? (x << 32) | y : (y << 32) | x;
 }
+// The collider a fixture is a shape of; null for a merged piece of a chunk (static_chunks.h).
 inline Collider* ColliderOf(const b2Fixture* f) {
-    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    uintptr_t v = const_cast<b2Fixture*>(f)->GetUserData().pointer;
+    return v & 1 ? nullptr : reinterpret_cast<Collider*>(v);
 }
 
 class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b2DestructionListener {
 public:
     static PhysicsWorld& Get();
     b2World& world() { return *world_; }
+    // Holds the own shapes of merged colliders for queries; never steps.
+    b2World& lookup() { return *lookup_; }
+    StaticChunks& chunks() { return chunks_; }
+    // Whether colliders that ask to be merged are (colliders entering later follow a change).
+    bool mergeStatics = true;
+    // The collider a contact is heard on, on the side of fixture f.
+    Collider* SideOf(b2Contact* c, const b2Fixture* f);
     // A static body at the origin that joints hold to when they have no connected body.
     b2Body* anchorBody() { return anchor_; }
 
@@ -98,6 +108,8 @@ private:
     void DispatchJointBreaks();
 
     std::unique_ptr<b2World> world_;
+    std::unique_ptr<b2World> lookup_;
+    StaticChunks chunks_;
     b2Body* anchor_ = nullptr;
     float lastStep_ = 0.02f;
     ContactTracker contacts_;

@@ -12,7 +12,8 @@ Transform* RaycastHit::transform() const { return collider ? collider->transform
 namespace {
 bool ByCreation(const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); }
 
-// Calls visit(fixture) once for each fixture in the box whose collider the filter accepts.
+// Calls visit(fixture) once for each fixture in the box whose collider the filter accepts (merged
+// colliders through their own shapes).
 template <typename F> void EachFixture(const b2AABB& box, int layerMask, bool triggers, F&& visit) {
     struct Cb final : b2QueryCallback {
         F* visit;
@@ -28,6 +29,7 @@ template <typename F> void EachFixture(const b2AABB& box, int layerMask, bool tr
     cb.mask = layerMask;
     cb.triggers = triggers;
     PhysicsWorld::Get().world().QueryAABB(&cb, box);
+    PhysicsWorld::Get().lookup().QueryAABB(&cb, box);
 }
 
 b2AABB Box(Vector2 lo, Vector2 hi) {
@@ -114,7 +116,8 @@ std::vector<RaycastHit> Ray(Vector2 origin, Vector2 direction, float distance, i
         cb.firstOnly = firstOnly;
         cb.origin = origin;
         cb.length = length;
-        PhysicsWorld::Get().world().RayCast(&cb, ToB2(origin), ToB2(origin + dir * length));
+        for (b2World* w : {&PhysicsWorld::Get().world(), &PhysicsWorld::Get().lookup()})
+            w->RayCast(&cb, ToB2(origin), ToB2(origin + dir * length));
     }
     Finish(hits);
     if (firstOnly && hits.size() > 1) hits.resize(1);

@@ -80,6 +80,17 @@ bool GetIgnoreCollision(const Collider* a, const Collider* b) {
 
 void Simulate(float dt) { PhysicsWorld::Get().Step(dt); }
 
+bool mergeStatics() { return PhysicsWorld::Get().mergeStatics; }
+void SetMergeStatics(bool on) { PhysicsWorld::Get().mergeStatics = on; }
+
+int TouchingContactCount() {
+    int n = 0;
+    for (b2Contact* c = PhysicsWorld::Get().world().GetContactList(); c; c = c->GetNext()) n += c->IsTouching();
+    return n;
+}
+
+int MergedPieceCount() { return PhysicsWorld::Get().chunks().pieceCount(); }
+
 void ResetSettings() { PhysicsWorld::Get().ResetSettings(); }
 
 }  // namespace Physics

@@ -28,9 +28,24 @@ void RenderSystem::RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
 }
 
+void RenderSystem::OnRender() {
+    if (wanted_ && !wanted_()) {
+        lastDrawn_ = false;
+        drawn_ = 0;
+        return;
+    }
+    RenderFrame();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    if (!lastDrawn_) RenderFrame();
+    return Renderer::Get().SaveScreenshot(path);
+}
+
 void RenderSystem::RenderFrame() {
     Renderer& target = Renderer::Get();
     drawn_ = 0;
+    lastDrawn_ = target.ready();
     if (!target.ready()) return;
     target.RefreshSize();
     Draw::Reset();

@@ -3,6 +3,7 @@
 // active renderers on the camera's layers in draw order (render_component.h), clipped by the sprite
 // masks; then the overlays (the interface) in their order, in screen pixels; then shows the frame.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/time/loop.h"
@@ -14,9 +15,17 @@ public:
     static void Install();
     static void Uninstall();
 
-    void OnRender() override { RenderFrame(); }
+    void OnRender() override;
     // One frame onto the current target; nothing without a target.
     void RenderFrame();
+
+    // Asked in the render phase whether this frame's picture will be looked at; frames it says no
+    // to are not drawn (headless runs, which only look at screenshots). Null draws every frame.
+    void SetFrameFilter(std::function<bool()> wanted) { wanted_ = std::move(wanted); }
+    // Whether the target holds the picture of the last frame.
+    bool lastFrameDrawn() const { return lastDrawn_; }
+    // Saves the last frame's picture, drawing it first when the filter skipped it.
+    bool SaveScreenshot(const std::string& path);
 
     // Overlays draw after the world with the immediate API (draw.h), lowest order first, then in
     // the order they were added. Returns an id for RemoveOverlay.
@@ -35,4 +44,6 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     int drawn_ = 0;
+    std::function<bool()> wanted_;
+    bool lastDrawn_ = false;
 };

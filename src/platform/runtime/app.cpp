@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/runtime/application.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/script_runner.h"
@@ -154,15 +156,29 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     // something it was asked for failed (a script command, a screenshot, the dump), 0 otherwise.
     int exitCode = 0;
     auto saveScreenshot = [&](const std::string& path) {
-        if (Renderer::Get().SaveScreenshot(path)) Log::Info("screenshot: " + path);
+        if (RenderSystem::Get().SaveScreenshot(path)) Log::Info("screenshot: " + path);
         else exitCode = 1;
     };
+    Application::Reset();
+    int frame = 0;
+    if (o.headless && !o.drawEveryFrame) {
+        // Nobody sees a headless frame but through a screenshot: only frames that give one are drawn.
+        bool atEnd = std::any_of(o.screenshots.begin(), o.screenshots.end(), [](auto& s) { return s.frame < 0; });
+        RenderSystem::Get().SetFrameFilter([&o, &frame, &runner, &maxFrames, atEnd] {
+            for (auto& s : o.screenshots)
+                if (s.frame == frame) return true;
+            bool untimed = maxFrames < 0 && o.seconds < 0;
+            bool last = (maxFrames >= 0 && frame + 1 >= maxFrames) || (o.seconds > 0 && Time::time >= o.seconds);
+            if (atEnd && last) return true;
+            return runner && runner->MayTakePicture(atEnd && untimed);
+        });
+    }
     auto last = std::chrono::steady_clock::now();
-    for (int frame = 0;; frame++) {
+    for (;; frame++) {
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (o.seconds > 0 && Time::time >= o.seconds) break;
         if (runner && runner->done() && maxFrames < 0 && o.seconds < 0) break;
-        if (!PumpEvents()) break;
+        if (!PumpEvents() || Application::QuitRequested()) break;
         if (clockStart) Clock::SetOverride(clockStart->AddSeconds(Time::realtimeSinceStartup));
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -199,6 +215,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
             exitCode = exitCode ? exitCode : 1;
         }
     }
+    RenderSystem::Get().SetFrameFilter(nullptr);
     Engine::Get().Reset();
     Clock::SetOverride(std::nullopt);
     StoredSettings::Close();

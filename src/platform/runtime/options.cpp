@@ -21,7 +21,8 @@ const char* OptionsUsage() {
            "               [--script FILE] [--screenshot PATH[@FRAME]]... [--dump-state PATH]\n"
            "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n"
            "               [--photos DIR]\n"
-           "               [--clock \"MM/dd/yyyy HH:mm:ss\"] [--record FILE]\n";
+           "               [--clock \"MM/dd/yyyy HH:mm:ss\"] [--record FILE]\n"
+           "               [--draw-every-frame]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -38,6 +39,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--draw-every-frame") o.drawEveryFrame = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--width" || a == "--height" || a == "--frames") {
             int n = 0;

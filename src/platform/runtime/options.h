@@ -31,6 +31,7 @@ struct AppOptions {
     // without --clock it starts at DefaultClock.
     std::optional<DateTime> clock;
     std::string record;     // writes what the player did as a script at the end of the run
+    bool drawEveryFrame = false;  // headless: draw frames no screenshot looks at too
     bool help = false;
 };
 

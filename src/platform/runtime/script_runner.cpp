@@ -5,7 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/input/input_script.h"
 #include "platform/render/camera.h"
-#include "platform/render/renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/runtime/live_call.h"
 #include "platform/runtime/state_dump.h"
 #include "platform/time/time.h"
@@ -30,6 +30,21 @@ bool ScriptRunner::Waiting() const {
     if (waitInput_ && !Input::Script::Idle()) return true;
     if (waitFrames_ > 0) return true;
     return Time::time < waitUntil_;
+}
+
+bool ScriptRunner::MayTakePicture(bool orEnd) const {
+    // Step counts a frame off first, then resumes only when nothing holds it.
+    if (waiting_ && (waitFrames_ > 1 || (waitInput_ && !Input::Script::Idle()) || Time::time < waitUntil_)) return false;
+    for (size_t i = next_; i < script_.commands.size(); i++) {
+        const ScriptCommand& c = script_.commands[i];
+        if (c.verb == "screenshot") return true;
+        // Commands that surely hold the run for at least a frame end the look-ahead.
+        static const char* const gestures[] = {"tap", "tap-world", "hold", "drag", "stroke", "key", "press", "type"};
+        bool holds = (c.verb == "frames" || c.verb == "wait") && c.Num(0) > 0;
+        for (const char* g : gestures) holds |= c.verb == g;
+        if (holds) return false;
+    }
+    return orEnd;
 }
 
 bool ScriptRunner::Step(std::string& error) {
@@ -102,7 +117,7 @@ bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
         }
         if (!LiveCall::Call(c.args[0], c.args.size() > 1 ? &arg : nullptr, error)) return false;
     } else if (v == "screenshot") {
-        if (!Renderer::Get().SaveScreenshot(c.args[0])) return error = "cannot save " + c.args[0], false;
+        if (!RenderSystem::Get().SaveScreenshot(c.args[0])) return error = "cannot save " + c.args[0], false;
         Log::Info("screenshot: " + c.args[0]);
     } else if (v == "dump") {
         if (!StateDump::Write(c.args[0], &error)) return false;

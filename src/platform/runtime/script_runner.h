@@ -18,6 +18,9 @@ public:
     // Call once after each frame has been drawn. Returns false and sets error when a command fails.
     bool Step(std::string& error);
     bool done() const { return next_ >= script_.commands.size() && !waiting_; }
+    // Whether the next Step may take a screenshot (or, with orEnd, may also run the script to its
+    // end); asked in the render phase of the frame that Step follows. Never says no wrongly.
+    bool MayTakePicture(bool orEnd) const;
 
 private:
     bool Begin(const ScriptCommand& c, std::string& error);

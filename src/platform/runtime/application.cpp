@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "platform/runtime/application.h"
 
 #include <SDL.h>
 
@@ -12,9 +12,6 @@ bool quitRequested = false;
 void Application::Quit() {
     quitRequested = true;
     Log::Info("the player quit the game");
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
 }
 
 bool Application::QuitRequested() { return quitRequested; }
