@@ -41,6 +41,7 @@ DataMod& DataMod::Init(const std::optional<std::string>& userID, TabType tabType
     ModID = NewModID();
     OwnerID = userID;
     CodeName = CodeNameDefault;
+    TemplateCodeName = CodeNameDefault;
     IsEnableInGame = true;
     auto setup = ConfigManager::ReadConfigTextAsset(CodeNameDefault);
     if (!setup) Log::Warningf("no setup asset Config/{} for a new custom unit", CodeNameDefault);

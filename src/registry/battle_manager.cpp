@@ -9,7 +9,9 @@
 #include "platform/runtime/state_dump.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "platform/base/log.h"
 #include "units/activity_unit.h"
+#include "units/apply_data_setup_mod.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
@@ -116,6 +118,25 @@ std::optional<DataPool<Unit>> BattleManager::SpamUnit(const std::string& codeNam
     units.emplace_back(d.MainScript.Get());
     AddCacheSpawn(d.Go.Get());
     CurLimitUnit++;
+    return d;
+}
+
+std::optional<DataPool<Unit>> BattleManager::SpamMod(const std::string& modId, Vector3 pos) {
+    GameManager* gm = GameManager::Instance;
+    const DataMod* mod = nullptr;
+    if (gm)
+        if (auto it = gm->gamerData.AllMods.find(modId); it != gm->gamerData.AllMods.end()) mod = &it->second;
+    const DataSetupMod* setup = mod ? mod->GetDataSetUpMod() : nullptr;
+    if (!mod || !setup) {
+        Log::Warning("no custom unit '" + modId + "' to spawn");
+        return std::nullopt;
+    }
+    auto d = SpamUnit(mod->TemplateCode(), pos);
+    if (!d) {
+        Log::Warning("custom unit '" + mod->CodeName + "': no template '" + mod->TemplateCode() + "'");
+        return std::nullopt;
+    }
+    ApplyDataSetupMod::Dress(*d->MainScript.Get(), modId, *setup);
     return d;
 }
 
