@@ -71,6 +71,10 @@ Unit* Nearest(const BattleManager& bm, Vector2 center, float& dis, bool igonesDe
 
 void BattleManager::Awake() {
     Instance = this;
+    if (!ResourceCollections::Current()) {
+        ownCollections_ = ResourceCollections::Load();
+        ResourceCollections::SetCurrent(&ownCollections_);
+    }
     // The map, its materials and the units reach the registry through their hook tables.
     WorldHooks& world = WorldHooks::Get();
     world.AddBlockModuleOnDes = [this](BlockModule* b) { AddBlockModuleOnDes(b); };
@@ -101,6 +105,7 @@ void BattleManager::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
     StateDump::RemoveSection("units");
+    if (ResourceCollections::Current() == &ownCollections_) ResourceCollections::SetCurrent(nullptr);
     WorldHooks::Reset();
     UnitHooks::Reset();
 }

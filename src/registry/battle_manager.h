@@ -106,4 +106,6 @@ private:
     Routine ChainTNT(std::vector<Ref<TNTMaterial>> pieces);
     std::shared_ptr<Template> ItemTemplate(const std::string& codeName) const;
     std::unordered_set<int> materialIds_;  // instance ids of materialCustoms, for the "once" rule
+    // The collections of a battle scene run without the interface (which otherwise holds them).
+    ResourceCollections ownCollections_;
 };

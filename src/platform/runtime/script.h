@@ -17,6 +17,7 @@
 //   screenshot PATH            save the frame as PNG
 //   dump PATH                  write the state dump
 //   log TEXT                   write a line to the log
+//   camera X Y SIZE            centre the main camera on a world point, SIZE world units half-height
 #include <functional>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "platform/runtime/script_runner.h"
 
+#include <cmath>
+
 #include "platform/assets/json_asset.h"
 #include "platform/assets/template.h"
 #include "platform/base/log.h"
@@ -123,6 +125,13 @@ bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
         if (!StateDump::Write(c.args[0], &error)) return false;
     } else if (v == "log") {
         Log::Info(c.args[0]);
+    } else if (v == "camera") {
+        Camera* cam = Camera::main();
+        if (!cam) return error = "no main camera", false;
+        if (!(c.Num(2) > 0) || !std::isfinite(c.Num(0)) || !std::isfinite(c.Num(1)) || !std::isfinite(c.Num(2)))
+            return error = "the camera needs a finite point and a size above 0", false;
+        cam->transform()->SetPosition({c.Num(0), c.Num(1), cam->transform()->position().z});
+        cam->orthographicSize = c.Num(2);
     } else if (const ScriptVerb* game = FindScriptVerb(v)) {
         if (!game->run(c, error)) return false;
     } else {
