@@ -17,6 +17,8 @@ struct GameHooks : HookTable<GameHooks> {
     std::function<void(const std::string& key, const TextureSave& picture)> prepareTexture;
     // A timed package changed state: the package popups refresh.
     std::function<void(const std::string& codeName, BundlState state)> updateTimePackage;
+    // A popup over the battle is open that keeps touches off the battle (touch control asks).
+    std::function<bool()> battleTouchesBlocked;
     // No app-open ad may interrupt the update that is starting.
     std::function<void()> blockOpenAds;
 };

@@ -184,6 +184,16 @@ void GameManager::ReSetUnlock() {
     SaveGame();
 }
 
+void GameManager::UnlockForToday(const std::vector<std::string>& codeNames) {
+    // Unlocks of an earlier day still in memory (the app ran past midnight) end here.
+    const std::string today = DateTime::Today().ToString();
+    if (StoredSettings::GetString("Day", "now") != today) gamerData.UnlockItemDaily.clear();
+    gamerData.UnlockItemDaily.insert(gamerData.UnlockItemDaily.end(), codeNames.begin(), codeNames.end());
+    SaveGame();
+    StoredSettings::SetString("Day", today);
+    StoredSettings::Save();
+}
+
 void GameManager::UpdateLibraryItem(const std::string& typeMod, const std::string& codename) {
     gamerData.AddElement(typeMod, codename);
 }

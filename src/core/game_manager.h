@@ -56,6 +56,9 @@ public:
 
     bool IsUnlockItem(const std::string& CodeName) const;
     void ReSetUnlock();
+    // Unlocks the items until the calendar day changes, saved and written at once; today's date is
+    // stored with them, so a start later today keeps them even when the app ran past midnight.
+    void UnlockForToday(const std::vector<std::string>& codeNames);
     void UpdateLibraryItem(const std::string& typeMod, const std::string& codename);
     void UpdateLibraryItems(const std::vector<DataItem>& configTimePackages);
     void UpdateTimePackageRewardAds(const std::string& codename);

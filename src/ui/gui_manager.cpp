@@ -16,6 +16,7 @@
 #include "ui/popup_base.h"
 #include "ui/popup_loading.h"
 #include "ui/popup_manager.h"
+#include "ui/popup_bundle_in_game.h"
 #include "ui/popup_menu.h"
 #include "ui/popup_update_app.h"
 #include "ui/screen_base.h"
@@ -223,6 +224,7 @@ bool GUIManager::IsPointerOverUIObject() const { return EventSystem::IsPointerOv
 
 void GUIManager::UpdateTimePackage(const std::string& codename, BundlState bundlState) {
     if (PopupMenu::instance) PopupMenu::instance->UpdateBundleMenu(codename, bundlState);
+    if (PopupBundleInGame::instance) PopupBundleInGame::instance->UpdateBundleInGame(codename, bundlState);
 }
 
 void GUIManager::UpdateUIValid() {

@@ -6,6 +6,7 @@
 #include "platform/widgets/selectable.h"
 #include "platform/runtime/application.h"
 #include "ui/popup_create.h"
+#include "ui/popup_daily.h"
 #include "ui/popup_menu.h"
 
 PopupAge* PopupAge::Create() {
@@ -31,7 +32,7 @@ void PopupAge::OnClickClaim() {
     if (auto* control = ButtonComfirm->GetComponent<Selectable>()) control->interactable = false;
     Tweens::Scale(ButtonComfirm->transform(), {0, 0, 0}, ConfirmShrink).SetEase(Ease::InBack).OnComplete([this] {
         OnCloseBtnClick();
-        OpenPopupByName("PopupDaily");
+        PopupDaily::Create();
     });
 }
 

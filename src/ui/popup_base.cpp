@@ -40,5 +40,5 @@ void PopupBase::DestroyPopup(PopupBase* popup) {
     if (PopupManager* m = PopupManager::Current()) m->RemovePopup(popup);
 }
 
-REFLECT(PopupBase, Component, FIELD(isModal), FIELD(addToBackStack), FIELD(hideIsDestroy), FIELD(onPopupClosed),
+REFLECT(PopupBase, Component, FIELD(isModal), FIELD(addToBackStack), FIELD(hideIsDestroy), FIELD(blocksBattleTouches), FIELD(onPopupClosed),
         METHOD(OnCleanUp), METHOD(OnBackBtnClick), METHOD(OnCloseBtnClick), METHOD(Hide), METHOD(MakePopupToTop))

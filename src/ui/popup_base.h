@@ -10,6 +10,9 @@ public:
     bool isModal = false;         // ignores the back action
     bool addToBackStack = true;   // pushed on the back stack each time it is shown
     bool hideIsDestroy = true;    // hiding destroys the popup instead of deactivating it
+    // While it is shown, touches on the battle are ignored (however it goes: closed, replaced,
+    // cleared or backed out of, it stops counting as soon as it is hidden).
+    bool blocksBattleTouches = false;
     EventList<> onPopupClosed;    // after the popup was hidden
 
     // The template it was made from ("PopupMenu"), set by the manager.

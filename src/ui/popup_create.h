@@ -19,9 +19,3 @@ template <typename X, typename Retire> X* CreatePopup(Ref<X>& instance, const st
 template <typename X> X* CreatePopup(Ref<X>& instance, const std::string& templateName) {
     return CreatePopup(instance, templateName, [](X* old) { old->DestroyNow(); });
 }
-
-// Opens a popup by its template name alone: for popups whose class comes with a later part of the
-// game, so until their template exists nothing opens.
-inline SceneObject* OpenPopupByName(const std::string& templateName) {
-    return PopupManager::Instance()->GetPopup(templateName, true, PopupManager::POPUP_DEFAULT_POSITION, false, true);
-}

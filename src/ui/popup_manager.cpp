@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_hooks.h"
 #include "platform/assets/resources.h"
 #include "platform/input/input.h"
 #include "platform/widgets/rect_transform.h"
@@ -18,11 +19,23 @@ PopupManager* PopupManager::Instance() {
 }
 
 void PopupManager::Awake() {
-    if (!instance) instance.Reset(this);
+    if (instance) return;
+    instance.Reset(this);
+    GameHooks::Get().battleTouchesBlocked = [] { return instance && instance->BattleTouchBlockers() > 0; };
 }
 
 void PopupManager::OnDestroy() {
-    if (instance == this) instance.Reset();
+    if (instance != this) return;
+    instance.Reset();
+    GameHooks::Get().battleTouchesBlocked = nullptr;
+}
+
+int PopupManager::BattleTouchBlockers() const {
+    // Counted from the shown list, which every way of closing leaves, so no count can drift.
+    int n = 0;
+    for (const Ref<PopupBase>& p : activePopups)
+        if (p && p->blocksBattleTouches && p->gameObject()->activeInHierarchy()) n++;
+    return n;
 }
 
 void PopupManager::Update() {

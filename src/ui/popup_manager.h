@@ -39,6 +39,8 @@ public:
     void ClearAll();
     void OnBackBtnClick();
     bool HaveBackStackPopup() const { return !backStackPopups.empty(); }
+    // The shown popups that keep touches off the battle.
+    int BattleTouchBlockers() const;
 
     void OnShowPopup(PopupBase* popup);
     void OnHidePopup(PopupBase* popup);

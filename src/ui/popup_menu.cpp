@@ -3,6 +3,7 @@
 #include "platform/runtime/application.h"
 #include "ui/gui_manager.h"
 #include "ui/popup_create.h"
+#include "ui/popup_gift.h"
 #include "ui/popup_rate.h"
 #include "ui/popup_setting.h"
 #include "ui/popup_update_app.h"
@@ -26,7 +27,7 @@ void PopupMenu::Start() {
 
 void PopupMenu::SelectedMap() {
     GUIManager::Instance()->GotoBattle("DemoScene");
-    OpenPopupByName("PopupGift");
+    PopupGift::Create();
     OnCloseBtnClick();
 }
 

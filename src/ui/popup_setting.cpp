@@ -3,8 +3,8 @@
 #include "util/key_save.h"
 #include "platform/storage/settings.h"
 #include "platform/widgets/toggle.h"
+#include "ui/gui_manager.h"
 #include "ui/popup_create.h"
-#include "ui/popup_menu.h"
 
 namespace {
 void ShowStored(Toggle* t, const char* key) {
@@ -31,9 +31,10 @@ void PopupSetting::ChangeSoundValue() { Store(ToggleSound.Get(), KeySave::SoundV
 
 void PopupSetting::ChangeVirationValue() { Store(ToggleVibration.Get(), KeySave::VibrationValue); }
 
+// Out of the battle the same way as the pause popup's way out: the battle screen goes too.
 void PopupSetting::ClickExit() {
     OnCloseBtnClick();
-    PopupMenu::Create();
+    GUIManager::Instance()->GoToLoading();
 }
 
 void PopupSetting::ClickResume() { OnCloseBtnClick(); }

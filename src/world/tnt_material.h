@@ -24,7 +24,7 @@ public:
 
     // Armed again: picture and collider on, body simulating, full hit points, no fire. The
     // gesture's points are not kept.
-    void OnInit(const std::vector<Vector3>& currentScreenPos);
+    void OnInit(const std::vector<Vector3>& currentScreenPos) override;
     void OnItemDestroy() override;
     // The explosion over `Range`.
     virtual void Active(float Range);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +61,13 @@ bool PumpEvents() {
     }
     return open;
 }
+App::Listing& TheListing() {
+    static App::Listing listing;
+    return listing;
+}
 }  // namespace
+
+void App::SetListing(Listing listing) { TheListing() = std::move(listing); }
 
 int App::Run(const AppOptions& o, const std::string& argv0) {
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
@@ -76,6 +83,14 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         Resources::SetRoot(o.assets);
     } else if (!Resources::Locate(argv0, SANDBOX_SOURCE_ASSETS)) {
         Log::Error("no assets/ folder found beside the binary or the working folder; use --assets");
+        return 2;
+    }
+    if (o.list) {
+        std::string text, error;
+        if (!TheListing()) error = "this build has nothing to list";
+        else if (TheListing()(text, error)) return std::fputs(text.c_str(), stdout) >= 0 ? 0 : 1;
+        Log::Error("--list: " + error);
+        std::fprintf(stderr, "--list: %s\n", error.c_str());
         return 2;
     }
     StoredSettings::Open(dataDir);

@@ -22,7 +22,7 @@ const char* OptionsUsage() {
            "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n"
            "               [--photos DIR]\n"
            "               [--clock \"MM/dd/yyyy HH:mm:ss\"] [--record FILE]\n"
-           "               [--draw-every-frame]\n";
+           "               [--draw-every-frame] [--list]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -41,6 +41,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         if (a == "--headless") o.headless = true;
         else if (a == "--draw-every-frame") o.drawEveryFrame = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--list") o.list = true;
         else if (a == "--width" || a == "--height" || a == "--frames") {
             int n = 0;
             if (!value(v)) return std::nullopt;

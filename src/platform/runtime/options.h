@@ -33,6 +33,7 @@ struct AppOptions {
     std::string record;     // writes what the player did as a script at the end of the run
     bool drawEveryFrame = false;  // headless: draw frames no screenshot looks at too
     bool help = false;
+    bool list = false;      // print what the game can spawn and stop
 };
 
 // Where a seeded run's clock starts when no --clock is given.

@@ -1,0 +1,5 @@
+#include "items/item_control.h"
+
+#include "platform/scene/reflect.h"
+
+REFLECT(ItemControl, BaseItemController, FIELD(Range))

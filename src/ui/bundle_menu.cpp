@@ -1,0 +1,62 @@
+#include "ui/bundle_menu.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "core/config_manager.h"
+#include "core/game_manager.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/text.h"
+#include "ui/rewarded_ad.h"
+
+std::string BundleMenu::ClockText(float remainingSeconds) {
+    // A package past its time reads 0m0s rather than counting into negative numbers.
+    const int whole = std::isfinite(remainingSeconds) ? int(std::max(0.0f, std::floor(remainingSeconds))) : 0;
+    return fmt::format("Claim in: {}m{}s", whole / 60, whole % 60);
+}
+
+void BundleMenu::Init(const std::string& codename, BundlState bundleState) {
+    CodeName = codename;
+    SetStateButton(bundleState);
+    AdsUpdate();
+}
+
+void BundleMenu::SetStateButton(BundlState bundleState) {
+    if (GetRewardButton) {
+        GetRewardButton->gameObject()->SetActive(bundleState != BundlState::Running);
+        GetRewardButton->interactable = bundleState == BundlState::Complete;
+    }
+    if (AdsRewardButton) AdsRewardButton->gameObject()->SetActive(bundleState == BundlState::Running);
+}
+
+void BundleMenu::AdsUpdate() {
+    if (!Ads || !GameManager::Instance) return;
+    const auto& packages = GameManager::Instance->GamerData().TimePackages();
+    const auto& configs = ConfigManager::Instance().TimePackages();
+    auto saved = packages.find(CodeName);
+    auto config = configs.find(CodeName);
+    const float current = saved == packages.end() ? 0 : saved->second.CurrentReward;
+    const float needed = config == configs.end() ? 0 : config->second.AdsReward;
+    Ads->text = fmt::format("{}/{}", current, needed);
+}
+
+void BundleMenu::TakeRewardAds() { RewardedAd::SayNoneAvailable(); }
+
+void BundleMenu::ClaimReward() {
+    if (GameManager::Instance) GameManager::Instance->ClaimPackage(CodeName);
+}
+
+void BundleMenu::Update() {
+    if (!Clock || !GameManager::Instance) return;
+    const auto& packages = GameManager::Instance->GamerData().TimePackages();
+    auto saved = packages.find(CodeName);
+    if (saved == packages.end()) return;
+    const auto& configs = ConfigManager::Instance().TimePackages();
+    auto config = configs.find(CodeName);
+    const float end = config == configs.end() ? 0 : config->second.EndSecond;
+    const float played = std::fmod(GameManager::Instance->TotalTimePlay, 60.0f);
+    Clock->text = ClockText(end - (saved->second.CurrentTime + played));
+}
+
+REFLECT(BundleMenu, Component, FIELD(CodeName), FIELD(GetRewardButton), FIELD(AdsRewardButton), FIELD(Clock), FIELD(Ads),
+        METHOD(TakeRewardAds), METHOD(ClaimReward))

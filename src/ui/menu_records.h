@@ -1,0 +1,18 @@
+#pragma once
+// Authored per-item settings of the item menu.
+#include <string>
+
+struct ItemCoolDown {
+    std::string CodeName;
+    float TimeCoolDown = 0;  // seconds between two spawns
+};
+
+struct AreanDataSpawn {
+    std::string CodeName;
+    float Range = 1;  // the clearance a placed item needs around it
+};
+
+// The value a press-and-hold button reports.
+struct DataFloatEvent {
+    float data = 0;
+};

@@ -1,0 +1,33 @@
+#include "ui/popup_more_item.h"
+
+#include "ui/item_uses.h"
+#include "ui/popup_create.h"
+#include "ui/rewarded_ad.h"
+#include "ui/screen_main.h"
+
+PopupMoreItem* PopupMoreItem::Create(const std::string& codeName) {
+    PopupMoreItem* p = CreatePopup(instance, "PopupMoreItem");
+    if (p) p->Init(codeName);
+    return p;
+}
+
+void PopupMoreItem::Init(const std::string& item) {
+    codeName = item;
+    if (codeName.empty() && ScreenMain::Instance) codeName = ScreenMain::Instance->NameItemGift;
+}
+
+void PopupMoreItem::OnClickWatchAds() { RewardedAd::SayNoneAvailable(); }
+
+void PopupMoreItem::OnRewardedAdReceivedRewardEvent() {
+    ItemUses::Add(codeName, RewardUses);
+    if (ScreenMain* menu = ScreenMain::Instance) {
+        TabType tab = ItemUses::TabOf(codeName);
+        menu->SetDataList(tab == TabType::NONE ? TabType::EXPLOSIVES : tab);
+    }
+    OnCloseBtnClick();
+}
+
+void PopupMoreItem::OnClickExitMoreItem() { OnCloseBtnClick(); }
+
+REFLECT(PopupMoreItem, PopupBase, METHOD(OnClickWatchAds), METHOD(OnRewardedAdReceivedRewardEvent),
+        METHOD(OnClickExitMoreItem))

@@ -1,0 +1,25 @@
+#pragma once
+// Offered when a limited item has no uses left: a rewarded ad would refill that item. Battle
+// touches stay off while it is open.
+#include <string>
+
+#include "ui/popup_base.h"
+
+class PopupMoreItem : public PopupBase {
+public:
+    static inline Ref<PopupMoreItem> instance;
+    // codeName: the item that ran out (the menu's gift item when empty).
+    PopupMoreItem() { blocksBattleTouches = true; }
+    static PopupMoreItem* Create(const std::string& codeName = "");
+
+    static constexpr int RewardUses = 10;
+
+    std::string codeName;  // the item the reward refills
+
+    void Init(const std::string& item);
+    // No rewarded ad is available yet: says so and gives nothing.
+    void OnClickWatchAds();
+    // The reward: the item gains RewardUses uses and its tab's list is built again; closes.
+    void OnRewardedAdReceivedRewardEvent();
+    void OnClickExitMoreItem();
+};

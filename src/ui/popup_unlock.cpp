@@ -1,0 +1,34 @@
+#include "ui/popup_unlock.h"
+
+#include <algorithm>
+
+#include "platform/widgets/image.h"
+#include "ui/gui_manager.h"
+#include "ui/item_uses.h"
+#include "ui/popup_create.h"
+#include "ui/rewarded_ad.h"
+#include "ui/screen_main.h"
+
+PopupUnlock* PopupUnlock::Create(const std::string& codeName) {
+    PopupUnlock* p = CreatePopup(instance, TemplateName);
+    if (p) p->Init(codeName);
+    return p;
+}
+
+void PopupUnlock::Init(const std::string& item) {
+    codeName = item;
+    if (Icon) Icon->sprite = GUIManager::Instance()->GetResourceSprite(codeName, TypeResourceSprite::ICON);
+}
+
+void PopupUnlock::ClickUnlock() { RewardedAd::SayNoneAvailable(); }
+
+void PopupUnlock::OnRewardedAdReceivedRewardEvent() {
+    if (ScreenMain* menu = ScreenMain::Instance) {
+        std::erase(menu->LockAds, codeName);
+        TabType tab = ItemUses::TabOf(codeName);
+        if (tab != TabType::NONE) menu->SetDataList(tab);
+    }
+    OnCloseBtnClick();
+}
+
+REFLECT(PopupUnlock, PopupBase, FIELD(Icon), METHOD(ClickUnlock), METHOD(OnRewardedAdReceivedRewardEvent))
