@@ -63,6 +63,10 @@ public:
     // One dissolve step: the picture turns into colorChange patch by patch, then falls apart.
     void MakeRandomHole(Color colorChange);
     bool IsAllPixelClear() const { return registryClear_ == keysVer2.size(); }
+    // Pixels of the picture cut away so far.
+    size_t ClearedPixels() const { return registryClear_; }
+    // True while it shows a picture other than the template's own (a custom unit's photo).
+    bool ShowsPhoto() const { return cloneTexture && (!templateSprite_ || baseTexture != templateSprite_->texture); }
     // True when a hit of `material` can cut this surface.
     bool IsContainMeshMaterial(MeshMaterial material) const { return int(material) >= int(meshMaterial); }
     Color32 GetColorMeterial(Color32 currentColor) const;

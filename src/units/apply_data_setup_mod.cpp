@@ -25,8 +25,9 @@ void ApplyDataSetupMod::Setup(::ActivityUnit* activityUnit) {
     Unit* unit = GetComponentInParent<Unit>();
     if (!unit) unit = GetComponentInChildren<Unit>();
     if (!unit) return;
-    for (const Ref<BodyParts>& part : unit->bodyParts) {
-        if (!part || !part->meshBreak) continue;
+    // Every part of the template, also before the unit has listed them.
+    for (BodyParts* part : unit->gameObject()->GetComponentsInChildren<BodyParts>(true)) {
+        if (!part->meshBreak) continue;
         auto rec = dataMod.bodyparts.find(part->Codename);
         if (rec == dataMod.bodyparts.end() || !rec->second.TextureRes.HasPicture()) continue;
         auto photo = Picture(modId, rec->second);
