@@ -320,6 +320,7 @@ Json ScreenMain::DumpState() const {
         if (!t) continue;
         Json b;
         b["codeName"] = t->data.CodeName;
+        if (!t->data.IdMod.empty()) b["mod"] = t->gameObject()->name();
         b["control"] = reflect::EnumTraits<ControlType>::Table().Name(static_cast<long long>(t->data.ControlType));
         b["locked"] = t->Locked();
         if (t->Locked() && t->packageItem && t->packageItem->_isCountDown)
