@@ -10,6 +10,7 @@
 #include "creator/item_mods.h"
 #include "creator/photo_manager.h"
 #include "creator/popup_choose_the_template.h"
+#include "creator/popup_gallery.h"
 #include "platform/assets/template.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -61,7 +62,10 @@ void MakeInert(SceneObject* root) {
 }
 }  // namespace
 
-void ScreenCreator::Awake() { Instance.Reset(this); }
+void ScreenCreator::Awake() {
+    Instance.Reset(this);
+    PopupGallery::Install();
+}
 
 void ScreenCreator::OnDestroy() {
     CloseEditor();
