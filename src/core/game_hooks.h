@@ -3,10 +3,19 @@
 // interface manager and the ad manager fill these in when they start; unset ones do nothing.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/game_enums.h"
 #include "core/texture_save.h"
 #include "util/hook_table.h"
+
+// Something the player must read: a recovered record, a restored backup, saves that fail, a
+// configuration table that keeps the game from starting. A fatal notice stays on screen and the
+// game goes no further.
+struct Notice {
+    std::string text;
+    bool fatal = false;
+};
 
 struct GameHooks : HookTable<GameHooks> {
     // The interface's flag that a newer version of the app is available.
@@ -21,4 +30,14 @@ struct GameHooks : HookTable<GameHooks> {
     std::function<bool()> battleTouchesBlocked;
     // No app-open ad may interrupt the update that is starting.
     std::function<void()> blockOpenAds;
+
+    // Shows a notice; set by the interface, which then shows the ones told before it was there.
+    std::function<void(const Notice&)> showNotice;
+
+    // Shows the notice through showNotice, or keeps it until the interface takes it.
+    static void Tell(Notice notice);
+    // The notices told while no interface was there, oldest first; they are forgotten here.
+    static std::vector<Notice> TakePending();
+    // Forgets every hook and every pending notice (tests start from here).
+    static void Reset();
 };

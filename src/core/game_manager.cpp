@@ -1,7 +1,9 @@
 #include "core/game_manager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "core/config_manager.h"
 #include "core/game_hooks.h"
@@ -9,6 +11,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/reflect.h"
 #include "platform/services/services.h"
+#include "platform/storage/safe_file.h"
 #include "platform/storage/settings.h"
 #include "util/enum_text.h"
 
@@ -42,6 +45,7 @@ void GameManager::Awake() {
         // Without its tables the game cannot start: say which one and where, and go no further.
         StartupErrorSlot() = e.what();
         Log::Errorf("the game cannot start: {}", e.what());
+        GameHooks::Tell({fmt::format("The game cannot start: {}", e.what()), true});
         SetEnabled(false);
     }
 }
@@ -80,17 +84,45 @@ void GameManager::PrepareMods() {
 
 // ---- the saved record ----
 
+std::string GameManager::RecordFilePath() {
+    std::string folder = StoredSettings::Folder();
+    return folder.empty() ? "" : (std::filesystem::path(folder) / RecordFileName).string();
+}
+
 void GameManager::LoadGame() {
     if (loaded) return;
     loaded = true;
-    if (StoredSettings::HasKey(RecordKey)) {
+    const StoreReport& store = StoredSettings::Report();
+    // A store rebuilt from a damaged file may give back a record with damaged bytes (the file keeps
+    // no checksums): the copy beside it, written whole at every good save, comes first then.
+    std::string where;
+    std::optional<::GamerData> backup;
+    if (store.state == StoreReport::State::Recreated) backup = ReadBackup(where, false);
+    if (backup) {
+        isNewUser = false;
+        gamerData = std::move(*backup);
+        backupWritten_ = true;
+        Log::Warningf("the store was damaged; restored the record from {}", where);
+        GameHooks::Tell({"The saved data was damaged. Your progress was restored from its backup copy."});
+        SaveGame();
+    } else if (StoredSettings::HasKey(RecordKey)) {
         isNewUser = false;
         std::string text = StoredSettings::GetString(RecordKey);
         try {
             gamerData = ::GamerData::FromJson(text);
+            if (store.state == StoreReport::State::Recreated)
+                GameHooks::Tell({"The saved data was damaged. Your progress was recovered from it."});
         } catch (const record_json::RecordError& e) {
             RecoverRecord(text, e.what());
         }
+    } else if ((backup = ReadBackup(where))) {
+        // The store lost the record (an emptied or replaced file) but its copy is there.
+        isNewUser = false;
+        gamerData = std::move(*backup);
+        backupWritten_ = true;
+        Log::Warningf("the store holds no saved record; restored it from {}", where);
+        GameHooks::Tell({"Your progress was restored from its backup copy."});
+        SaveGame();
     } else {
         gamerData = ::GamerData::Create();
         isNewUser = true;
@@ -103,39 +135,86 @@ void GameManager::LoadGame() {
     }
 }
 
+std::optional<::GamerData> GameManager::ReadBackup(std::string& where, bool orBackupKey) {
+    // The file is rewritten at every good save; the key holds the first record of a run.
+    std::string file = RecordFilePath();
+    std::vector<std::string> problems;
+    if (auto text = file.empty() ? std::nullopt : SafeFile::Read(file)) {
+        try {
+            where = file;
+            return ::GamerData::FromJson(*text);
+        } catch (const record_json::RecordError& e) {
+            problems.push_back(fmt::format("{} is not readable ({})", file, e.what()));
+        }
+    }
+    if (orBackupKey && StoredSettings::HasKey(BackupKey)) {
+        try {
+            where = fmt::format("the key \"{}\"", BackupKey);
+            return ::GamerData::FromJson(StoredSettings::GetString(BackupKey));
+        } catch (const record_json::RecordError& e) {
+            problems.push_back(fmt::format("the backup key is not readable ({})", e.what()));
+        }
+    }
+    where = problems.empty() ? "there is no backup" : fmt::format("{}", fmt::join(problems, "; "));
+    return std::nullopt;
+}
+
 void GameManager::RecoverRecord(const std::string& unreadable, const std::string& why) {
     DateTime t = DateTime::UtcNow();
     std::string quarantine = fmt::format("{}{:04}{:02}{:02}{:02}{:02}{:02}{:03}", QuarantineKeyPrefix, t.year, t.month,
                                          t.day, t.hour, t.minute, t.second, t.millisecond);
     StoredSettings::SetString(quarantine, unreadable);
-    bool fromBackup = false;
-    std::string outcome = "there is no backup; started a new record";
-    if (StoredSettings::HasKey(BackupKey)) {
-        try {
-            gamerData = ::GamerData::FromJson(StoredSettings::GetString(BackupKey));
-            fromBackup = true;
-            outcome = "loaded the last good record instead";
-        } catch (const record_json::RecordError& e) {
-            outcome = fmt::format("the backup is not readable either ({}); started a new record", e.what());
-        }
+    // Each kept text may hold a whole record with its pictures: only the newest few stay.
+    std::vector<std::string> kept = StoredSettings::KeysWithPrefix(QuarantineKeyPrefix);
+    for (size_t i = 0; i + KeptQuarantined < kept.size(); i++) StoredSettings::DeleteKey(kept[i]);
+    std::string where;
+    if (auto backup = ReadBackup(where)) {
+        gamerData = std::move(*backup);
+        backupWritten_ = true;  // the backup already holds the record now in use
+        Log::Warningf("the saved record cannot be read ({}); kept its text under \"{}\"; loaded the last good record "
+                      "from {}",
+                      why, quarantine, where);
+        GameHooks::Tell({"Your saved progress could not be read. The last good copy was loaded."});
+    } else {
+        gamerData = ::GamerData::Create();
+        Log::Warningf("the saved record cannot be read ({}); kept its text under \"{}\"; {}; started a new record",
+                      why, quarantine, where);
+        GameHooks::Tell({"Your saved progress could not be read and there is no good copy. A new record was "
+                         "started; the old one is kept."});
     }
-    if (fromBackup) backupWritten_ = true;  // the backup already holds the record now in use
-    else gamerData = ::GamerData::Create();
-    Log::Warningf("the saved record cannot be read ({}); kept its text under \"{}\"; {}", why, quarantine, outcome);
     SaveGame();
 }
 
-void GameManager::SaveGame() {
+bool GameManager::SaveGame() {
     gamerData.Repair();
     std::string text = gamerData.ToJson();
+    bool saved = true;
     if (!backupWritten_) {
-        StoredSettings::SetString(BackupKey, text);
+        saved = StoredSettings::SetString(BackupKey, text);
         backupWritten_ = true;
     }
-    StoredSettings::SetString(RecordKey, text);
+    saved = StoredSettings::SetString(RecordKey, text) && saved;
+    std::string why = StoredSettings::Durable() ? "the store refused the write" : StoredSettings::Report().why;
+    // The copy beside the store, only of a record the store took: a record made while the store
+    // cannot be read must not replace the copy of the one it holds.
+    if (std::string file = RecordFilePath(); saved && !file.empty() && !SafeFile::Write(file, text, &why)) {
+        saved = false;
+        Log::Errorf("cannot write the record's copy: {}", why);
+    }
+    if (!saved && !savesFailing_) {
+        GameHooks::Tell({fmt::format("Your progress cannot be saved ({}). The game keeps trying.", why)});
+    } else if (saved && savesFailing_) {
+        GameHooks::Tell({"Your progress is being saved again."});
+    }
+    savesFailing_ = !saved;
+    return saved;
 }
 
-void GameManager::ClearAllSave() { StoredSettings::DeleteAll(); }
+void GameManager::ClearAllSave() {
+    StoredSettings::DeleteAll();
+    std::error_code ec;
+    if (std::string file = RecordFilePath(); !file.empty()) std::filesystem::remove(file, ec);
+}
 
 void GameManager::SetupUnitMod(const std::string& modId, const std::string& obj) {
     if (SetupDataCache.find(modId) != SetupDataCache.end()) return;

@@ -34,17 +34,24 @@ public:
     static constexpr const char* RecordKey = "GAMERDATA";
     static constexpr const char* BackupKey = "GAMERDATA_BACKUP";
     static constexpr const char* QuarantineKeyPrefix = "GAMERDATA_QUARANTINE_";
+    static constexpr size_t KeptQuarantined = 3;
+    // The last good record, also kept beside the store in the data folder.
+    static constexpr const char* RecordFileName = "record.json";
+    // That file's path, or empty while the store has no folder.
+    static std::string RecordFilePath();
 
     ::GamerData& GamerData() { return gamerData; }
     const std::vector<DataTimeLoading>& Timeloadings() const { return timeloadings; }
     // Why start-up stopped (a configuration table that is missing or malformed), if it did.
     static const std::optional<std::string>& StartupError();
 
-    // Loads the saved record once per process: a record that cannot be read is kept aside, and the
-    // backup (or a new record) is loaded instead.
+    // Loads the saved record once per process: a record that cannot be read is kept aside (the
+    // newest KeptQuarantined texts), and the last good copy (or a new record) is loaded instead; a
+    // store without a record restores it from the copy. The player is told of either.
     void LoadGame();
-    // Writes the record under "GAMERDATA"; the first save of a run also refreshes the backup.
-    void SaveGame();
+    // Writes the record under "GAMERDATA" and its copy beside the store; the first save of a run
+    // also refreshes the backup key. False (and the player told, once) while saves fail.
+    bool SaveGame();
     void ClearAllSave();
     // Caches the parsed setup text under the mod id, unless it parses to nothing or the id has one.
     void SetupUnitMod(const std::string& modId, const std::string& obj);
@@ -106,6 +113,9 @@ protected:
 
 private:
     void RecoverRecord(const std::string& unreadable, const std::string& why);
+    // The last good record: the copy beside the store, else (when asked) the backup key; `where`
+    // says which, or why none could be read.
+    std::optional<::GamerData> ReadBackup(std::string& where, bool orBackupKey = true);
     void PrepareMods();
     Routine StartImmediateUpdate();
     Routine RequestReviews();
@@ -113,5 +123,6 @@ private:
     std::vector<DataTimeLoading> timeloadings;
     float timerValue_ = 0;
     bool backupWritten_ = false;
+    bool savesFailing_ = false;
     bool updateCheckStarted_ = false;
 };

@@ -1,5 +1,5 @@
-// The battle's script commands: spawning a unit as a player's spawn does, and hurting one part of
-// a unit, so headless runs can set up fights and read them back from the "units" dump.
+// The battle's script commands: spawning a unit as a player's spawn does, hurting, burning and
+// freezing units, so headless runs can set up fights and read them back from the "units" dump.
 #include <cmath>
 #include <stdexcept>
 
@@ -49,27 +49,61 @@ bool SpawnUnit(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
-// damage-part N PART_CODE AMOUNT
-bool DamagePart(const ScriptCommand& c, std::string& error) {
+// Unit N of the dump's list, or a reason.
+Unit* UnitAt(const std::string& index, std::string& error) {
     int n = 0;
-    float amount = 0;
-    if (!WholeNumber(c.args[0], "unit index", n, error) || !Finite(c, 2, amount, error)) return false;
+    if (!WholeNumber(index, "unit index", n, error)) return nullptr;
     BattleManager* bm = Registry(error);
-    if (!bm) return false;
+    if (!bm) return nullptr;
     std::vector<Unit*> units = bm->PresentUnits();
-    if (n < 0 || size_t(n) >= units.size())
-        return error = "unit index " + c.args[0] + " is out of range (" + std::to_string(units.size()) + " units)", false;
-    for (BodyParts* bp : units[size_t(n)]->gameObject()->GetComponentsInChildren<BodyParts>(true))
-        if (bp->Codename == c.args[1]) {
-            bp->TakeDmg(amount);
-            return true;
-        }
-    return error = "unit " + c.args[0] + " has no part '" + c.args[1] + "'", false;
+    if (n < 0 || size_t(n) >= units.size()) {
+        error = "unit index " + index + " is out of range (" + std::to_string(units.size()) + " units)";
+        return nullptr;
+    }
+    return units[size_t(n)];
+}
+
+BodyParts* PartOf(Unit* u, const std::string& index, const std::string& code, std::string& error) {
+    for (BodyParts* bp : u->gameObject()->GetComponentsInChildren<BodyParts>(true))
+        if (bp->Codename == code) return bp;
+    error = "unit " + index + " has no part '" + code + "'";
+    return nullptr;
+}
+
+// damage-part N PART_CODE AMOUNT: a direct hit.
+bool DamagePart(const ScriptCommand& c, std::string& error) {
+    float amount = 0;
+    if (!Finite(c, 2, amount, error)) return false;
+    Unit* u = UnitAt(c.args[0], error);
+    BodyParts* bp = u ? PartOf(u, c.args[0], c.args[1], error) : nullptr;
+    if (!bp) return false;
+    bp->TakeDmg(amount);
+    return true;
+}
+
+// burn-part N PART_CODE: set alight as a fire trigger does (the fire spreads from there).
+bool BurnPart(const ScriptCommand& c, std::string& error) {
+    Unit* u = UnitAt(c.args[0], error);
+    BodyParts* bp = u ? PartOf(u, c.args[0], c.args[1], error) : nullptr;
+    if (!bp) return false;
+    u->TriggerFire(bp, 0.2f, 1, 0.15f);
+    return true;
+}
+
+// freeze-unit N: every part not yet frozen freezes, as a freeze bomb leaves it.
+bool FreezeUnit(const ScriptCommand& c, std::string& error) {
+    Unit* u = UnitAt(c.args[0], error);
+    if (!u) return false;
+    for (BodyParts* bp : u->gameObject()->GetComponentsInChildren<BodyParts>(true))
+        if (!bp->IsFreeze) bp->StartFreeze();
+    return true;
 }
 
 const bool registered = [] {
     RegisterScriptVerb("spawn-unit", {3, 4, 1, 4, SpawnUnit});
     RegisterScriptVerb("damage-part", {3, 3, 0, 1, DamagePart});
+    RegisterScriptVerb("burn-part", {2, 2, 0, 1, BurnPart});
+    RegisterScriptVerb("freeze-unit", {1, 1, 0, 1, FreezeUnit});
     return true;
 }();
 }  // namespace

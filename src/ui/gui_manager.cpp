@@ -1,6 +1,7 @@
 #include "ui/gui_manager.h"
 
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 #include "core/game_hooks.h"
@@ -18,6 +19,7 @@
 #include "ui/popup_manager.h"
 #include "ui/popup_bundle_in_game.h"
 #include "ui/popup_menu.h"
+#include "ui/popup_message.h"
 #include "ui/popup_update_app.h"
 #include "ui/screen_base.h"
 
@@ -65,7 +67,19 @@ void GUIManager::Register() {
     hooks.updateTimePackage = [](const std::string& codeName, BundlState state) {
         if (instance) instance->UpdateTimePackage(codeName, state);
     };
+    hooks.showNotice = [](const Notice& notice) {
+        if (instance) instance->ShowNotice(notice);
+    };
+    for (const Notice& notice : GameHooks::TakePending()) ShowNotice(notice);
     StateDump::AddSection(kDumpSection, [] { return instance ? instance->DumpState() : Json(); });
+}
+
+void GUIManager::ShowNotice(const Notice& notice) {
+    Log::Info("notice: " + notice.text);
+    notices_.push_back(notice.text);
+    // A fatal notice stays: the game goes no further.
+    PopupMessage::Create(notice.text, notice.fatal ? Color::red() : Color::white(),
+                         notice.fatal ? std::numeric_limits<float>::max() : NoticeSeconds);
 }
 
 void GUIManager::OnDestroy() { Unregister(); }
@@ -79,6 +93,7 @@ void GUIManager::Unregister() {
     hooks.openUpdatePopup = nullptr;
     hooks.prepareTexture = nullptr;
     hooks.updateTimePackage = nullptr;
+    hooks.showNotice = nullptr;
     StateDump::RemoveSection(kDumpSection);
 }
 
@@ -254,6 +269,7 @@ Json GUIManager::DumpState() const {
     }
     j["popups"] = popups;
     j["backStack"] = back;
+    j["notices"] = notices_;
     return j;
 }
 

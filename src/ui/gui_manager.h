@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pools/resource_collections.h"
 #include "core/game_enums.h"
+#include "core/game_hooks.h"
 #include "core/texture_save.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/reflect.h"
@@ -98,6 +100,9 @@ public:
 
     // What the interface shows, for the state dump.
     Json DumpState() const;
+    // Shows a notice of the game shell (a recovered record, failing saves, a broken table).
+    void ShowNotice(const Notice& notice);
+    static constexpr float NoticeSeconds = 6;
 
 protected:
     void Awake() override;
@@ -113,4 +118,5 @@ private:
     void HideCurrentScreen();
     std::shared_ptr<Texture> DecodePicture(const std::string& key, const TextureSave& texture) const;
     std::string currentScreen_, lastScreen_;
+    std::vector<std::string> notices_;  // every notice shown this run, for the state dump
 };

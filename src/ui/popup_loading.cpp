@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "pools/pool_manager.h"
+#include "core/game_manager.h"
 #include "platform/base/log.h"
 #include "platform/time/time.h"
 #include "platform/widgets/text.h"
@@ -16,7 +17,15 @@ void PopupLoading::Awake() {
     poolListener_ = PoolManager::OnPoolLoadDone.AddListener([this](const bool& finished) { OnPoolsWarm(finished); });
 }
 
-void PopupLoading::Start() { loading_ = Routines::Start(this, LoadSceneLoading()); }
+void PopupLoading::Start() {
+    // Without its configuration the game goes no further than this screen, which says why.
+    if (const auto& error = GameManager::StartupError()) {
+        stopped_ = true;
+        if (text) text->text = "The game cannot start: " + *error;
+        return;
+    }
+    loading_ = Routines::Start(this, LoadSceneLoading());
+}
 
 void PopupLoading::OnDestroy() {
     PoolManager::OnPoolLoadDone.RemoveListener(poolListener_);
@@ -31,6 +40,7 @@ void PopupLoading::OnPoolsWarm(bool finished) {
 }
 
 void PopupLoading::Init() {
+    if (stopped_) return;
     Routines::Stop(loading_);
     loading_ = Routines::Start(this, LoadSceneLoading());
     _timeLoad = 0;
@@ -62,7 +72,7 @@ void PopupLoading::Update() {
 }
 
 void PopupLoading::FakeLoadText() {
-    if (_timeLoad >= MaxShown) return;
+    if (stopped_ || _timeLoad >= MaxShown) return;
     _timeLoad += Time::deltaTime * speed;
     UpdateTimeText(int(_timeLoad), MaxShown);
 }

@@ -43,4 +43,5 @@ private:
     void OnPoolsWarm(bool finished);
     RoutineHandle loading_;
     int poolListener_ = 0;
+    bool stopped_ = false;  // start-up failed: the screen shows why and loads nothing
 };

@@ -1,10 +1,11 @@
 #include "ui/popup_setting.h"
 
-#include "util/key_save.h"
+#include "platform/runtime/frame_overlay.h"
 #include "platform/storage/settings.h"
 #include "platform/widgets/toggle.h"
 #include "ui/gui_manager.h"
 #include "ui/popup_create.h"
+#include "util/key_save.h"
 
 namespace {
 void ShowStored(Toggle* t, const char* key) {
@@ -24,12 +25,17 @@ PopupSetting* PopupSetting::Create(int buttonGroup) {
 void PopupSetting::Init(int buttonGroup) {
     ShowStored(ToggleSound.Get(), KeySave::SoundValue);
     ShowStored(ToggleVibration.Get(), KeySave::VibrationValue);
+    if (ToggleFrameTimes) ToggleFrameTimes->SetIsOnWithoutNotify(FrameOverlay::Shown());
     if (ButtonExit) ButtonExit->SetActive(buttonGroup == 1);
 }
 
 void PopupSetting::ChangeSoundValue() { Store(ToggleSound.Get(), KeySave::SoundValue); }
 
 void PopupSetting::ChangeVirationValue() { Store(ToggleVibration.Get(), KeySave::VibrationValue); }
+
+void PopupSetting::ChangeFrameTimes() {
+    if (ToggleFrameTimes) FrameOverlay::SetShown(ToggleFrameTimes->isOn);
+}
 
 // Out of the battle the same way as the pause popup's way out: the battle screen goes too.
 void PopupSetting::ClickExit() {
@@ -39,5 +45,5 @@ void PopupSetting::ClickExit() {
 
 void PopupSetting::ClickResume() { OnCloseBtnClick(); }
 
-REFLECT(PopupSetting, PopupBase, FIELD(ToggleSound), FIELD(ToggleVibration), FIELD(ButtonExit),
-        METHOD(ChangeSoundValue), METHOD(ChangeVirationValue), METHOD(ClickExit), METHOD(ClickResume))
+REFLECT(PopupSetting, PopupBase, FIELD(ToggleSound), FIELD(ToggleVibration), FIELD(ToggleFrameTimes),
+        FIELD(ButtonExit), METHOD(ChangeSoundValue), METHOD(ChangeVirationValue), METHOD(ChangeFrameTimes), METHOD(ClickExit), METHOD(ClickResume))

@@ -54,8 +54,8 @@ float Wrap180(float a) {
 // ---- queries ----
 
 Vector2 Unit::PosMain() const {
-    if (rgMainMovement) return rgMainMovement->position();
-    Vector3 p = transform()->position();
+    // The main body's object: right also before the body's first step after a spawn moved it.
+    Vector3 p = (rgMainMovement ? rgMainMovement->transform() : transform())->position();
     return {p.x, p.y};
 }
 

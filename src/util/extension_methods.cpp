@@ -9,7 +9,8 @@ bool Contains(int mask, int layer) {
 
 std::vector<Transform*> GetChilden(Transform* transform) {
     if (!transform) return {};
-    return transform->children();
+    ChildList kids = transform->children();
+    return {kids.begin(), kids.end()};
 }
 
 Transform* GetChild(Transform* target, const std::string& codename) {

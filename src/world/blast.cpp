@@ -52,12 +52,12 @@ void Apply(const BlastSpec& blast) {
     // each collider is looked at again when its turn comes.
     if (MapGenerateManager* map = MapGenerateManager::Instance)
         for (const Ref<Collider>& c : cells)
-            if (c) map->DmgInCell(Vector2(PositionOf(c)), falloffOf(c) * blast.damage);
+            if (c) map->DmgInCell(Vector2(PositionOf(c.Get())), falloffOf(c.Get()) * blast.damage);
     for (const Ref<Collider>& c : objects) {
         if (!c) continue;
-        float f = falloffOf(c);
+        float f = falloffOf(c.Get());
         if (auto* m = c->gameObject()->GetComponent<MaterialCustom>()) m->TakeDmg(f * blast.damage, 0);
-        if (c) Push(blast, c, f);
+        if (c) Push(blast, c.Get(), f);
     }
     // Body parts lose hit points by the falloff too: a unit at the edge is grazed, not killed.
     for (const Ref<BodyParts>& part : parts) {

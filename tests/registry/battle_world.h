@@ -18,10 +18,7 @@ protected:
             {"CodeName": "Soldier", "Source": "template:Soldier"},
             {"CodeName": "Gun", "Source": "template:Gun"},
             {"CodeName": "Rock", "Source": "template:Rock"}]})");
-        for (const char* f : {"GameObjectCollection", "VFXCollection", "ObjectProjectileCollection"})
-            assets.Write(std::string("Objects/") + f + ".json", R"({"type": "GameObjectCollection", "gameObjects": []})");
-        for (const char* f : {"SpritesCollection", "SpritesCollectionIcon", "SpritesCollectionClothes"})
-            assets.Write(std::string("Sprites/") + f + ".json", R"({"type": "SpriteCollection", "sprites": []})");
+        assets.WriteEmptyCollections();
         collections = ResourceCollections::Load();
         ResourceCollections::SetCurrent(&collections);
         battleObject = SceneObject::Create("Battle");

@@ -28,6 +28,15 @@ public:
         std::ofstream(p, std::ios::binary) << text;
     }
     const std::filesystem::path& root() const { return root_; }
+    // Empty resource collections, each unless the test wrote its own already.
+    void WriteEmptyCollections() const {
+        for (const char* c : {"GameObjectCollection", "VFXCollection", "ObjectProjectileCollection", "ItemObjectCollection"})
+            if (!std::filesystem::exists(root_ / "Objects" / (std::string(c) + ".json")))
+                Write(std::string("Objects/") + c + ".json", R"({"type": "GameObjectCollection", "gameObjects": []})");
+        for (const char* c : {"SpritesCollection", "SpritesCollectionIcon", "SpritesCollectionClothes"})
+            if (!std::filesystem::exists(root_ / "Sprites" / (std::string(c) + ".json")))
+                Write(std::string("Sprites/") + c + ".json", R"({"type": "SpriteCollection", "sprites": []})");
+    }
 
 private:
     std::filesystem::path root_;

@@ -137,7 +137,7 @@ TEST_P(NewPlayerFlow, StartToBattlePauseSettingsAndBack) {
     EXPECT_EQ(resumed["settings"].value("SoundValue", ""), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, NewPlayerFlow, ::testing::Values(std::pair{1920, 1080}, std::pair{1024, 768}),
+INSTANTIATE_TEST_SUITE_P(Screens, NewPlayerFlow, ::testing::Values(std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{720, 1280}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "util/key_save.h"
 #include "platform/input/input_script.h"
+#include "platform/runtime/frame_overlay.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
@@ -70,6 +71,23 @@ TEST_F(PopupContentTest, PressingASwitchStoresZeroForOnAndOneForOff) {
     PopupSetting* again = PopupSetting::Create(0);
     EXPECT_FALSE(again->ToggleSound->isOn);
     EXPECT_TRUE(again->ToggleVibration->isOn);
+}
+
+// The phone's way to the frame-time overlay (F3 on a desktop): the switch follows the overlay,
+// whichever way it was shown.
+TEST_F(PopupContentTest, TheFrameTimesSwitchShowsTheOverlayAndFollowsIt) {
+    PopupSetting::Create(0);
+    Frames(2);
+    EXPECT_FALSE(PopupSetting::instance->ToggleFrameTimes->isOn) << "off by default";
+    Press("ToggleFrameTimes");
+    EXPECT_TRUE(FrameOverlay::Shown());
+    EXPECT_TRUE(PopupSetting::Create(1)->ToggleFrameTimes->isOn);
+    Frames(2);
+    Press("ToggleFrameTimes");
+    EXPECT_FALSE(FrameOverlay::Shown());
+    FrameOverlay::SetShown(true);  // as F3 does
+    EXPECT_TRUE(PopupSetting::Create(0)->ToggleFrameTimes->isOn);
+    FrameOverlay::SetShown(false);
 }
 
 TEST_F(PopupContentTest, TheSettingsExitButtonShowsOnlyInTheBattleGroupAndLeadsToTheMenu) {

@@ -28,10 +28,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         assets.emplace();
-        for (const char* c : {"GameObjectCollection", "VFXCollection", "ObjectProjectileCollection", "ItemObjectCollection"})
-            assets->Write(std::string("Objects/") + c + ".json", R"({"type": "GameObjectCollection", "gameObjects": []})");
-        for (const char* c : {"SpritesCollection", "SpritesCollectionIcon", "SpritesCollectionClothes"})
-            assets->Write(std::string("Sprites/") + c + ".json", R"({"type": "SpriteCollection", "sprites": []})");
+        assets->WriteEmptyCollections();
         for (const char* n : {"ProbeA", "ProbeB", "ProbeC"}) Popup(n, R"({"type": "ProbePopup"})");
         Popup("ProbeModal", R"({"type": "ProbePopup", "isModal": true})");
         Popup("ProbeAside", R"({"type": "ProbePopup", "addToBackStack": false})");

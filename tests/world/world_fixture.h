@@ -49,6 +49,7 @@ protected:
         assets.Write("Prefabs/Dust.json", R"({"name": "Dust"})");
         assets.Write("Prefabs/Room.json", R"({"name": "Room"})");
         assets.Write("Prefabs/House.json", R"({"name": "House"})");
+        assets.WriteEmptyCollections();
         managers = SceneObject::Create("Managers");
         pools = managers->AddComponent<PoolManager>();
         bm = managers->AddComponent<BattleManager>();

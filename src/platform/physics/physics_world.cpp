@@ -7,6 +7,7 @@
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_system.h"
+#include "platform/time/frame_profile.h"
 
 namespace {
 constexpr Vector2 kDefaultGravity{0, -9.81f};
@@ -219,6 +220,7 @@ void PhysicsWorld::SetBreakable(Joint* j, bool breakable) {
 
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
+    FrameProfile::Scope timed(FramePart::Physics);
     lastStep_ = dt;
     SyncFromObjects(dt);
     chunks_.Flush(*world_);
@@ -228,6 +230,15 @@ void PhysicsWorld::Step(float dt) {
     CheckJointBreaks(dt);
     contacts_.Dispatch();
     DispatchJointBreaks();
+    CountForProfile();
+}
+
+void PhysicsWorld::CountForProfile() const {
+    FrameSample& s = FrameProfile::Get().current();
+    s.bodies = world_->GetBodyCount() - 1;  // not the anchor
+    int touching = 0;
+    for (const b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) touching += c->IsTouching();
+    s.contacts = touching;
 }
 
 void PhysicsWorld::SyncFromObjects(float dt) {

@@ -63,6 +63,8 @@ public:
 
     void OnFixedStep(float dt) override { Step(dt); }
     void Step(float dt);
+    // Bodies and touching contacts into the frame profile (frame_profile.h).
+    void CountForProfile() const;
     float lastStep() const { return lastStep_; }
 
     int velocityIterations = 8;

@@ -7,6 +7,7 @@
 #include "platform/render/render_context.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_mask.h"
+#include "platform/time/frame_profile.h"
 
 RenderSystem& RenderSystem::Get() {
     static RenderSystem s;
@@ -43,6 +44,7 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
 }
 
 void RenderSystem::RenderFrame() {
+    FrameProfile::Scope timed(FramePart::Rendering);
     Renderer& target = Renderer::Get();
     drawn_ = 0;
     lastDrawn_ = target.ready();
@@ -79,6 +81,7 @@ void RenderSystem::RenderFrame() {
         }
         Draw::Flush();
     }
+    FrameProfile::Get().current().spritesDrawn = drawn_;
 
     // An overlay may add or remove overlays; draw the ones there at the start.
     std::vector<Overlay> overlays = overlays_;

@@ -19,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/application.h"
+#include "platform/runtime/frame_overlay.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/script_runner.h"
@@ -146,6 +147,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     Input::SetScreenSize(Renderer::Get().width(), Renderer::Get().height());
     RenderSystem::Install();
     WidgetSystem::Install();
+    FrameOverlay::Install();
     ScriptRunner::SetWidgetHooks(
         {.press = [](const std::string& path, std::string& error) { return Widgets::Press(path, &error); },
          .type = [](const std::string& path, const std::string& text, std::string& error) {
@@ -230,6 +232,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
             exitCode = exitCode ? exitCode : 1;
         }
     }
+    FrameOverlay::Uninstall();
     RenderSystem::Get().SetFrameFilter(nullptr);
     Engine::Get().Reset();
     Clock::SetOverride(std::nullopt);

@@ -41,7 +41,8 @@ bool Call(const std::string& typeDotMethod, const Json* arg, std::string& error)
         return false;
     }
     if (!m->invoke(static_cast<void*>(c), a)) {
-        error = "the argument does not fit " + typeDotMethod;
+        error = m->reportsOutcome ? typeDotMethod + " reported a failure (see the log)"
+                                  : "the argument does not fit " + typeDotMethod;
         return false;
     }
     return true;

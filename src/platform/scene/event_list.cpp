@@ -78,7 +78,7 @@ BoundCall BindCall(const CallSpec& def, InstanceContext& ic) {
 void BoundCall::Invoke(const std::any& runtimeArg) const {
     if (!target || !method) return;
     const std::any& arg = hasArg ? authoredArg : runtimeArg;
-    if (!method->invoke(self, arg))
+    if (!method->invoke(self, arg) && !method->reportsOutcome)
         Log::Warning("event listener " + method->name + ": the argument does not fit the method");
 }
 

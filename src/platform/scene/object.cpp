@@ -15,10 +15,20 @@ Object::~Object() { life_->object = nullptr; }
 
 // ---- Transform ----
 
+Transform::~Transform() = default;
+
+std::unique_ptr<SceneObject> Transform::TakeChild(Transform* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return &c->transform_ == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    children_.erase(it);
+    return owned;
+}
+
 void Transform::MarkDirty() {
     dirty_ = true;
     version_++;
-    for (Transform* c : children_) c->MarkDirty();
+    for (auto& c : children_) c->transform_.MarkDirty();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -137,8 +147,8 @@ Transform* Transform::root() {
 
 int Transform::GetSiblingIndex() const {
     if (parent_) {
-        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-        return int(it - parent_->children_.begin());
+        auto& v = parent_->children_;
+        return int(std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == owner_; }) - v.begin());
     }
     Scene* s = owner_->scene();
     if (!s) return 0;
@@ -150,10 +160,10 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int i) {
     if (!parent_) return;
+    std::unique_ptr<SceneObject> self = parent_->TakeChild(this);
     auto& v = parent_->children_;
-    v.erase(std::find(v.begin(), v.end(), this));
     i = std::clamp(i, 0, int(v.size()));
-    v.insert(v.begin() + i, this);
+    v.insert(v.begin() + i, std::move(self));
 }
 
 void Transform::SetAsLastSibling() {
@@ -171,9 +181,9 @@ Transform* Transform::Find(const std::string& path) const {
             cur = cur->parent_;
         } else {
             const Transform* next = nullptr;
-            for (Transform* c : cur->children_)
-                if (c->owner_->name() == part) {
-                    next = c;
+            for (auto& c : cur->children_)
+                if (c->name() == part) {
+                    next = &c->transform_;
                     break;
                 }
             cur = next;
@@ -208,17 +218,11 @@ void Transform::SetParent(Transform* p, bool keepWorldPose) {
     World& w = World::Get();
     std::unique_ptr<SceneObject> owned;
     Scene* scene = owner_->scene();
-    if (parent_) {
-        auto& v = parent_->children_;
-        v.erase(std::find(v.begin(), v.end(), this));
-        owned.reset(owner_);
-    } else {
-        owned = w.DetachRoot(owner_);
-    }
+    if (parent_) owned = parent_->TakeChild(this);
+    else owned = w.DetachRoot(owner_);
     parent_ = p;
     if (p) {
-        p->children_.push_back(this);
-        owned.release();
+        p->children_.push_back(std::move(owned));
         owner_->scene_ = nullptr;
     } else {
         w.AddRoot(std::move(owned), scene ? scene : w.activeScene());
@@ -255,20 +259,20 @@ void Component::SetEnabled(bool e) {
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(this) {}
 
 SceneObject::~SceneObject() {
-    for (Transform* c : transform_.children_) delete c->owner_;
     transform_.children_.clear();
     components_.clear();
 }
 
 SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
-    auto* obj = new SceneObject(name);
-    World& w = World::Get();
+    auto owned = std::make_unique<SceneObject>(name);
+    SceneObject* obj = owned.get();
     if (parent) {
         obj->transform_.parent_ = parent;
-        parent->children_.push_back(&obj->transform_);
         obj->activeInHierarchy_ = parent->owner_->activeInHierarchy_;
+        parent->children_.push_back(std::move(owned));
     } else {
-        w.AddRoot(std::unique_ptr<SceneObject>(obj), w.activeScene());
+        World& w = World::Get();
+        w.AddRoot(std::move(owned), w.activeScene());
     }
     return obj;
 }

@@ -15,6 +15,7 @@
 // instance hears them after every object and field of the instance is in place, in hierarchy order
 // (parent before children, components in their order). Deactivation sends OnDisable; destruction sends
 // OnDisable (if active) then OnDestroy (if it was awake), children before parents.
+#include <iterator>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -76,17 +77,57 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    // Comparisons go through the pointer, so a handle compares with handles, pointers and null alike.
-    operator T*() const { return Get(); }
+    // A handle never hands its pointer over by itself: Get() says where a raw pointer starts.
+    // Comparisons see what Get() sees, so a handle to a destroyed object equals null.
+    template <typename U> bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
+    template <typename U> bool operator==(U* p) const { return Get() == p; }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> life_;
 };
 
+// A transform's children in sibling order. The parent owns each child object, as a scene owns its
+// roots; the list hands out the children's transforms.
+class ChildList {
+public:
+    using Owned = std::vector<std::unique_ptr<SceneObject>>;
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Transform*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Transform**;
+        using reference = Transform*;
+        iterator() = default;
+        explicit iterator(Owned::const_iterator it) : it_(it) {}
+        Transform* operator*() const;
+        iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        iterator operator++(int) { return iterator(it_++); }
+        bool operator==(const iterator& o) const { return it_ == o.it_; }
+
+    private:
+        Owned::const_iterator it_;
+    };
+    explicit ChildList(const Owned& owned) : owned_(&owned) {}
+    size_t size() const { return owned_->size(); }
+    bool empty() const { return owned_->empty(); }
+    Transform* operator[](size_t i) const;
+    iterator begin() const { return iterator(owned_->begin()); }
+    iterator end() const { return iterator(owned_->end()); }
+
+private:
+    const Owned* owned_;
+};
+
 class Transform : public Object {
 public:
     explicit Transform(SceneObject* owner) : owner_(owner) {}
+    ~Transform() override;
     SceneObject* gameObject() const { return owner_; }
 
     // Local pose. Rotation is Euler degrees; z is the 2D angle, a y (or x) rotation of 180
@@ -123,8 +164,8 @@ public:
     void SetParent(Transform* p, bool keepWorldPose = true);
     Transform* root();
     int childCount() const { return int(children_.size()); }
-    Transform* GetChild(int i) const { return children_[size_t(i)]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    Transform* GetChild(int i) const { return children()[size_t(i)]; }
+    ChildList children() const { return ChildList(children_); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int i);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -144,9 +185,11 @@ private:
     void Recompute() const;
     bool mirrorX() const;  // odd number of y rotations of 180 up the chain
     bool mirrorY() const;
+    // Hands over a child's object, taken out of the sibling list.
+    std::unique_ptr<SceneObject> TakeChild(Transform* child);
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList::Owned children_;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
@@ -295,8 +338,8 @@ public:
     template <typename F> bool VisitHierarchy(bool includeInactive, F&& visit) const {
         if (!includeInactive && !activeInHierarchy_) return true;
         if (!visit(this)) return false;
-        for (Transform* c : transform_.children_)
-            if (!c->gameObject()->VisitHierarchy(includeInactive, visit)) return false;
+        for (const auto& c : transform_.children_)
+            if (!c->VisitHierarchy(includeInactive, visit)) return false;
         return true;
     }
 
@@ -319,6 +362,9 @@ private:
     uint32_t stateVersion_ = 0;
     Scene* scene_ = nullptr;  // for roots; children follow their root
 };
+
+inline Transform* ChildList::iterator::operator*() const { return (*it_)->transform(); }
+inline Transform* ChildList::operator[](size_t i) const { return (*owned_)[i]->transform(); }
 
 template <typename T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <typename T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }

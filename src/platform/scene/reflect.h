@@ -84,7 +84,10 @@ struct MethodInfo {
     int argc = 0;
     std::type_index argType = typeid(void);
     // Runtime argument: exact type, or any number for a number parameter, or Json.
+    // False when the argument does not fit, or, for a method without arguments that answers true
+    // or false (reportsOutcome), when the method says it failed.
     std::function<bool(void* self, const std::any& arg)> invoke;
+    bool reportsOutcome = false;
     // Authored argument, decoded once when the template is compiled.
     std::function<std::any(const Json&, CompileContext&)> compileArg;
 };
@@ -378,10 +381,12 @@ public:
         t_.fields.push_back(std::move(f));
     }
     template <typename R, typename C> void Method(const char* name, R (C::*fn)()) {
-        Method0(name, [fn](T* self) { (self->*fn)(); });
+        if constexpr (std::is_same_v<R, bool>) Method0(name, [fn](T* self) { return (self->*fn)(); }, true);
+        else Method0(name, [fn](T* self) { (self->*fn)(); return true; }, false);
     }
     template <typename R, typename C> void Method(const char* name, R (C::*fn)() const) {
-        Method0(name, [fn](T* self) { (self->*fn)(); });
+        if constexpr (std::is_same_v<R, bool>) Method0(name, [fn](T* self) { return (self->*fn)(); }, true);
+        else Method0(name, [fn](T* self) { (self->*fn)(); return true; }, false);
     }
     template <typename R, typename C, typename A> void Method(const char* name, R (C::*fn)(A)) {
         using P = std::decay_t<A>;
@@ -400,14 +405,12 @@ public:
     }
 
 private:
-    void Method0(const char* name, std::function<void(T*)> call) {
+    void Method0(const char* name, std::function<bool(T*)> call, bool reportsOutcome) {
         MethodInfo m;
         m.name = name;
         m.argc = 0;
-        m.invoke = [call](void* self, const std::any&) {
-            call(FromVoid<T>(self));
-            return true;
-        };
+        m.reportsOutcome = reportsOutcome;
+        m.invoke = [call](void* self, const std::any&) { return call(FromVoid<T>(self)); };
         t_.methods.push_back(std::move(m));
     }
     TypeInfo& t_;

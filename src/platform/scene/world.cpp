@@ -92,10 +92,10 @@ void World::RefreshActive(SceneObject* obj) {
     if (now) {
         for (size_t i = 0; i < obj->components_.size(); i++) RefreshComponent(obj->components_[i].get());
         for (size_t i = 0; i < obj->transform_.children_.size(); i++)
-            RefreshActive(obj->transform_.children_[i]->owner_);
+            RefreshActive(obj->transform_.children_[i].get());
     } else {
         for (size_t i = 0; i < obj->transform_.children_.size(); i++)
-            RefreshActive(obj->transform_.children_[i]->owner_);
+            RefreshActive(obj->transform_.children_[i].get());
         for (size_t i = 0; i < obj->components_.size(); i++) RefreshComponent(obj->components_[i].get());
     }
 }
@@ -263,7 +263,7 @@ void World::DestroyObjectTree(SceneObject* obj) {
         SceneObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+        for (auto& c : o->transform_.children_) stack.push_back(c.get());
     }
     std::reverse(order.begin(), order.end());
     std::vector<Ref<Component>> comps;
@@ -280,14 +280,9 @@ void World::DestroyObjectTree(SceneObject* obj) {
         }
     if (!keep) return;
     Transform* p = obj->transform_.parent_;
-    if (p) {
-        auto& v = p->children_;
-        v.erase(std::find(v.begin(), v.end(), &obj->transform_));
-        delete obj;
-    } else {
-        auto owned = DetachRoot(obj);
-        owned.reset();
-    }
+    // Dropping the owner's hold deletes the tree, as it does for a root.
+    if (p) p->TakeChild(&obj->transform_).reset();
+    else DetachRoot(obj).reset();
 }
 
 // ---- scenes ----

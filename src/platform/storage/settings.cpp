@@ -1,5 +1,6 @@
 #include "platform/storage/settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
@@ -39,7 +40,28 @@ struct Connection {
         get = has = put = del = clear = all = nullptr;
     }
     ~Connection() { Close(); }
+    void Swap(Connection& o) {
+        std::swap(db, o.db);
+        std::swap(path, o.path);
+        for (auto [a, b] : {std::pair{&get, &o.get}, {&has, &o.has}, {&put, &o.put}, {&del, &o.del},
+                            {&clear, &o.clear}, {&all, &o.all}})
+            std::swap(*a, *b);
+    }
 };
+
+// What Open found, and whether writes reach the file.
+struct State {
+    StoreReport report;
+    std::string folder;
+    std::string file;
+    bool degraded = false;  // the store lives in memory although a folder was given
+    bool holdsFile = true;  // memory holds every key the file held, so it may be written back
+};
+
+State& Status() {
+    static State s;
+    return s;
+}
 
 Connection& Current() {
     static Connection c;
@@ -61,6 +83,8 @@ Opened Connect(const std::string& file, Connection& c, std::string& why) {
         return Classify(code);
     };
     if (rc != SQLITE_OK) return fail(rc);
+    // A second game on the same folder holds the file only for the moment of a write.
+    sqlite3_busy_timeout(c.db, 5000);
     // WAL with full syncs: a commit is on disk when it returns and a torn write is rolled back.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", Schema})
         if ((rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
@@ -96,8 +120,9 @@ Opened Connect(const std::string& file, Connection& c, std::string& why) {
     return Opened::Ok;
 }
 
-// Keeps the unreadable file (and its log) for inspection under a name no later open will use.
-std::string MoveAside(const std::string& file) {
+// Keeps the unreadable file (and its log) for inspection under a name no later open will use;
+// nothing when it cannot be moved.
+std::optional<std::string> MoveAside(const std::string& file) {
     DateTime t = DateTime::UtcNow();
     std::string base = fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}-{:03}", file, t.year, t.month, t.day,
                                    t.hour, t.minute, t.second, t.millisecond);
@@ -105,9 +130,83 @@ std::string MoveAside(const std::string& file) {
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec); n++) target = fmt::format("{}-{}", base, n);
     fs::rename(file, target, ec);
+    if (ec) return std::nullopt;
     if (fs::exists(file + "-wal")) fs::rename(file + "-wal", target + "-wal", ec);
     fs::remove(file + "-shm", ec);
     return target;
+}
+
+// Only the newest moved-aside copies are kept; each may hold a whole record with its pictures.
+void PruneAside(const std::string& file) {
+    fs::path p(file);
+    std::string prefix = p.filename().string() + ".corrupt-";
+    std::vector<fs::path> copies;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(p.parent_path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && !name.ends_with("-wal")) copies.push_back(it->path());
+    }
+    // The names carry their time, so they sort oldest first.
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + StoredSettings::KeptAside < copies.size(); i++) {
+        fs::remove(copies[i], ec);
+        fs::remove(copies[i].string() + "-wal", ec);
+    }
+}
+
+// Copies every key still readable in `src` into `to` (replacing or keeping keys `to` already
+// has); stops at the first damaged page. -1 when `src` has no readable table at all.
+int CopyRows(sqlite3* src, sqlite3* to, bool replace) {
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    int copied = -1;
+    const char* put = replace ? "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)"
+                              : "INSERT OR IGNORE INTO settings(key, value) VALUES(?1, ?2)";
+    if (sqlite3_prepare_v2(src, "SELECT key, value FROM settings", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(to, put, -1, &write, nullptr) == SQLITE_OK) {
+        copied = 0;
+        sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            sqlite3_bind_value(write, 1, sqlite3_column_value(read, 0));
+            sqlite3_bind_value(write, 2, sqlite3_column_value(read, 1));
+            if (sqlite3_step(write) == SQLITE_DONE) copied++;
+            sqlite3_reset(write);
+        }
+        if (sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) copied = -1;
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    return copied;
+}
+
+// The same from a file opened only for reading; -1 when it cannot be read at all.
+int CopyRows(const std::string& from, sqlite3* to, bool replace) {
+    std::string uri = "file:" + from;
+    // A folder that cannot be written has no room for the log's index: then read the file as it lies.
+    for (const std::string& name : {uri + "?mode=ro", uri + "?mode=ro&immutable=1"}) {
+        sqlite3* src = nullptr;
+        int copied = -1;
+        if (sqlite3_open_v2(name.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+            copied = CopyRows(src, to, replace);
+        sqlite3_close_v2(src);
+        if (copied >= 0) return copied;
+    }
+    return -1;
+}
+
+// While the store cannot reach its file, each write tries the file again; once it opens, what
+// memory holds goes into it and the file is used from then on.
+void RetryFile() {
+    State& st = Status();
+    if (!st.degraded || !st.holdsFile || st.file.empty()) return;
+    Connection fresh;
+    std::string why;
+    if (Connect(st.file, fresh, why) != Opened::Ok) return;
+    if (CopyRows(Current().db, fresh.db, true) < 0) return;
+    Current().Swap(fresh);
+    st.degraded = false;
+    st.report = {};
+    Log::Infof("stored settings: {} can be written again", st.file);
 }
 
 Connection& Db() {
@@ -153,10 +252,12 @@ std::optional<Value> Read(const std::string& key) {
     return std::nullopt;
 }
 
-// Runs a prepared change of `key` (every key when null) to `value` (none for deletes).
-void Run(sqlite3_stmt* stmt, const std::string* key, const Value* value) {
-    Use u{stmt};
-    if (!u.s) return;
+// Runs a prepared change of `key` (every key when null) to `value` (none for deletes). False when
+// it failed or did not reach the file.
+bool Run(sqlite3_stmt* Connection::*statement, const std::string* key, const Value* value) {
+    RetryFile();  // first: it may replace the connection and its statements
+    Use u{Db().*statement};
+    if (!u.s) return false;
     if (key) BindKey(u.s, *key);
     if (value) {
         std::visit(
@@ -168,12 +269,15 @@ void Run(sqlite3_stmt* stmt, const std::string* key, const Value* value) {
             },
             *value);
     }
-    if (sqlite3_step(u.s) != SQLITE_DONE)
+    if (sqlite3_step(u.s) != SQLITE_DONE) {
         Log::Errorf("stored settings: cannot change {}: {}", key ? "\"" + *key + "\"" : "all keys",
                     sqlite3_errmsg(Db().db));
+        return false;
+    }
+    return !Status().degraded;
 }
 
-void Write(const std::string& key, const Value& value) { Run(Db().put, &key, &value); }
+bool Write(const std::string& key, const Value& value) { return Run(&Connection::put, &key, &value); }
 
 std::string Text(const Value& v) {
     if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
@@ -185,23 +289,69 @@ std::string Text(const Value& v) {
 
 void StoredSettings::Open(const std::string& dataDir) {
     Close();
+    State& st = Status();
+    st = {};
+    st.folder = dataDir;
     Connection& c = Current();
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    std::string file = (fs::path(dataDir) / "settings.db").string();
-    std::string why = ec.message();
-    Opened r = ec ? Opened::Failed : Connect(file, c, why);
-    if (r == Opened::Corrupt) {
-        std::string aside = MoveAside(file);
-        Log::Warningf("stored settings: {} cannot be read ({}); moved to {} and starting afresh", file, why, aside);
-        r = Connect(file, c, why);
+    if (!fs::is_directory(dataDir)) {
+        st.report = {StoreReport::State::NotSaved,
+                     fmt::format("there is no folder at {} ({})", dataDir, ec ? ec.message() : "something else is there")};
+        st.degraded = true;
+        Log::Errorf("stored settings: {}; settings last until the app closes", st.report.why);
+        return;
     }
-    if (r != Opened::Ok) Log::Errorf("stored settings: cannot use {} ({}); settings last until the app closes", file, why);
+    st.file = (fs::path(dataDir) / "settings.db").string();
+    std::string why;
+    Opened r = Connect(st.file, c, why);
+    if (r == Opened::Ok) return;
+    if (r == Opened::Corrupt) {
+        bool hadLog = fs::exists(st.file + "-wal", ec);
+        if (auto aside = MoveAside(st.file)) {
+            PruneAside(st.file);
+            st.report = {StoreReport::State::Recreated, why, *aside};
+            std::string again;
+            if (Connect(st.file, c, again) == Opened::Ok) {
+                st.report.salvagedKeys = std::max(0, CopyRows(*aside, c.db, true));
+                // Reading made the log's index (and maybe an empty log) beside the copy; the copy
+                // stays as it was moved.
+                std::error_code rm;
+                fs::remove(*aside + "-shm", rm);
+                if (!hadLog && fs::exists(*aside + "-wal", rm) && fs::file_size(*aside + "-wal", rm) == 0)
+                    fs::remove(*aside + "-wal", rm);
+                Log::Warningf("stored settings: {} cannot be read ({}); moved to {}, {} keys copied into a new store",
+                              st.file, why, *aside, st.report.salvagedKeys);
+                return;
+            }
+            why = again;
+        } else {
+            // Not even moved: it stays where it is, never replaced, and what it still gives is used.
+            st.holdsFile = false;
+        }
+    }
+    // The file cannot be written: use what it gives in memory and try the file again at each write.
+    Db();
+    st.degraded = true;
+    int read = fs::exists(st.file, ec) ? CopyRows(st.file, c.db, true) : 0;
+    if (read < 0) st.holdsFile = false;
+    st.report = {StoreReport::State::NotSaved, why, st.report.movedAside, std::max(0, read)};
+    Log::Errorf("stored settings: cannot write {} ({}); {} keys read from it; settings last until the app closes",
+                st.file, why, std::max(0, read));
 }
 
-void StoredSettings::Close() { Current().Close(); }
+const StoreReport& StoredSettings::Report() { return Status().report; }
 
-void StoredSettings::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+bool StoredSettings::Durable() { return !Status().degraded; }
+
+std::string StoredSettings::Folder() { return Status().folder; }
+
+void StoredSettings::Close() {
+    Current().Close();
+    Status() = {};
+}
+
+bool StoredSettings::SetString(const std::string& key, const std::string& value) { return Write(key, value); }
 
 std::string StoredSettings::GetString(const std::string& key, const std::string& def) {
     auto v = Read(key);
@@ -209,7 +359,7 @@ std::string StoredSettings::GetString(const std::string& key, const std::string&
     return s ? *s : def;
 }
 
-void StoredSettings::SetInt(const std::string& key, int value) { Write(key, int64_t{value}); }
+bool StoredSettings::SetInt(const std::string& key, int value) { return Write(key, int64_t{value}); }
 
 int StoredSettings::GetInt(const std::string& key, int def) {
     auto v = Read(key);
@@ -217,7 +367,7 @@ int StoredSettings::GetInt(const std::string& key, int def) {
     return i ? static_cast<int>(*i) : def;
 }
 
-void StoredSettings::SetFloat(const std::string& key, float value) { Write(key, double{value}); }
+bool StoredSettings::SetFloat(const std::string& key, float value) { return Write(key, double{value}); }
 
 float StoredSettings::GetFloat(const std::string& key, float def) {
     auto v = Read(key);
@@ -237,9 +387,9 @@ bool StoredSettings::HasKey(const std::string& key) {
     return rc == SQLITE_ROW;
 }
 
-void StoredSettings::DeleteKey(const std::string& key) { Run(Db().del, &key, nullptr); }
+void StoredSettings::DeleteKey(const std::string& key) { Run(&Connection::del, &key, nullptr); }
 
-void StoredSettings::DeleteAll() { Run(Db().clear, nullptr, nullptr); }
+void StoredSettings::DeleteAll() { Run(&Connection::clear, nullptr, nullptr); }
 
 void StoredSettings::Save() {
     Connection& c = Db();
@@ -256,6 +406,18 @@ std::vector<std::pair<std::string, std::string>> StoredSettings::All() {
     while ((rc = sqlite3_step(u.s)) == SQLITE_ROW)
         out.emplace_back(std::get<std::string>(Column(u.s, 0)), Text(Column(u.s, 1)));
     if (rc != SQLITE_DONE) Log::Errorf("stored settings: cannot list: {}", sqlite3_errmsg(Db().db));
+    return out;
+}
+
+std::vector<std::string> StoredSettings::KeysWithPrefix(const std::string& prefix) {
+    std::vector<std::string> out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(Db().db, "SELECT key FROM settings WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key", -1,
+                           &s, nullptr) != SQLITE_OK)
+        return out;
+    BindKey(s, prefix);
+    while (sqlite3_step(s) == SQLITE_ROW) out.push_back(std::get<std::string>(Column(s, 0)));
+    sqlite3_finalize(s);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/random.h"
+#include "platform/time/frame_profile.h"
 #include "platform/scene/world.h"
 #include "platform/time/routine.h"
 #include "platform/time/time.h"
@@ -30,10 +31,12 @@ void Engine::Reset() {
     Routines::StopAll();
     Tweens::KillAll(false);
     Time::Reset();
+    FrameProfile::Get().Reset();
     fixedAccumulator_ = 0;
 }
 
 void Engine::Frame(float realDelta) {
+    FrameProfile::Get().BeginFrame();
     World& w = World::Get();
     float dt = deterministic_ ? frameStep_ : std::clamp(realDelta, 0.0f, maxDeltaTime);
     Time::unscaledDeltaTime = dt;
@@ -75,4 +78,5 @@ void Engine::Frame(float realDelta) {
     for (size_t i = 0; i < systems_.size(); i++) systems_[i]->OnFrameEnd();
     for (size_t i = 0; i < systems_.size(); i++) systems_[i]->OnRender();
     Time::frameCount++;
+    FrameProfile::Get().EndFrame();
 }

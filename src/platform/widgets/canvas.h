@@ -21,7 +21,7 @@ public:
     float scaleFactor() const { return scale_; }
     // The canvas rectangle in canvas units.
     Vector2 size() const;
-    RectTransform* rectTransform() const { return rect_; }
+    RectTransform* rectTransform() const { return rect_.Get(); }
 
     // Root canvases that are active, in drawing order (the last one is on top).
     static const std::vector<Canvas*>& Active();

@@ -47,6 +47,17 @@ void UIImage::Populate(DrawList& list, const GraphicContext& cx) {
             r.height = h;
         }
     }
+    if (envelopeAspect && sprite && sprite->rect.height > 0 && r.height > 0 && r.width > 0 &&
+        imageType == ImageType::Simple) {
+        float keep = (r.width / r.height) / (sprite->rect.width / sprite->rect.height);
+        if (keep < 1) {
+            uv.x += uv.width * (1 - keep) / 2;
+            uv.width *= keep;
+        } else {
+            uv.y += uv.height * (1 - 1 / keep) / 2;
+            uv.height /= keep;
+        }
+    }
     list.BeginMesh(tex);
     if (imageType == ImageType::Sliced && sprite) Sliced(list, cx, r, uv, c);
     else if (imageType == ImageType::Filled && fillMethod == FillMethod::Radial360) FilledRadial(list, cx, r, uv, c);
@@ -138,7 +149,7 @@ void RawImage::Populate(DrawList& list, const GraphicContext& cx) {
     Part(list, cx, cx.rect, uvRect, c);
 }
 
-REFLECT(UIImage, Graphic, FIELD(sprite), FIELD(imageType), FIELD(preserveAspect), FIELD(fillCenter),
-        FIELD(pixelsPerUnitMultiplier), FIELD(fillMethod), FIELD(fillOrigin), FIELD(fillAmount), FIELD(fillClockwise),
+REFLECT(UIImage, Graphic, FIELD(sprite), FIELD(imageType), FIELD(preserveAspect), FIELD(envelopeAspect),
+        FIELD(fillCenter), FIELD(pixelsPerUnitMultiplier), FIELD(fillMethod), FIELD(fillOrigin), FIELD(fillAmount), FIELD(fillClockwise),
         METHOD(SetNativeSize))
 REFLECT(RawImage, Graphic, FIELD(uvRect))

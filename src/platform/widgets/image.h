@@ -13,6 +13,9 @@ public:
     SpritePtr sprite;
     ImageType imageType = ImageType::Simple;  // not "type": that key names the component
     bool preserveAspect = false;
+    // Simple pictures: keep the picture's shape and fill the whole rectangle, cutting the centred
+    // picture's overhang (a backdrop in a window of any shape).
+    bool envelopeAspect = false;
     bool fillCenter = true;                // sliced: draw the middle part
     float pixelsPerUnitMultiplier = 1;     // sliced: borders grow with it
     FillMethod fillMethod = FillMethod::Horizontal;

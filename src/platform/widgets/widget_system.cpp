@@ -1,10 +1,12 @@
 #include "platform/widgets/widget_system.h"
 
 #include "platform/input/input.h"
+#include "platform/render/draw.h"
 #include "platform/render/font.h"
 #include "platform/render/render_system.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/event_system.h"
+#include "platform/time/frame_profile.h"
 
 WidgetSystem& WidgetSystem::Get() {
     static WidgetSystem s;
@@ -32,6 +34,7 @@ void WidgetSystem::Uninstall() {
 }
 
 void WidgetSystem::OnFrameBegin() {
+    FrameProfile::Scope timed(FramePart::Interface);
     for (int i = 0; i < Input::touchCount(); i++) {
         Touch t = Input::GetTouch(i);
         switch (t.phase) {
@@ -49,10 +52,15 @@ void WidgetSystem::OnFrameBegin() {
     if (Input::GetKeyDown("Return") || Input::GetKeyDown("Keypad Enter")) EventSystem::PressEditKey(EditKey::Submit);
 }
 
-void WidgetSystem::OnFrameEnd() { Canvas::ForceUpdateCanvases(); }
+void WidgetSystem::OnFrameEnd() {
+    FrameProfile::Scope timed(FramePart::Interface);
+    Canvas::ForceUpdateCanvases();
+}
 
 void WidgetSystem::Draw() {
+    FrameProfile::Scope timed(FramePart::Interface);
     list_.Clear();
     Canvas::BuildDrawList(list_);
     list_.Submit();
+    Draw::Flush();  // its pixels count as the interface's time
 }

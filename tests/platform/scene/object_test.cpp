@@ -89,6 +89,51 @@ TEST_F(SceneTest, RefTestsFalseOnceTheTargetIsDestroyedAtFrameEnd) {
     EXPECT_EQ(rp.Get(), nullptr);
 }
 
+TEST_F(SceneTest, RefComparesWithHandlesPointersAndNullAsItsTargetLives) {
+    SceneObject* o = SceneObject::Create("A");
+    SceneObject* other = SceneObject::Create("B");
+    Probe* p = AddProbe(o, "a");
+    Ref<Probe> rp(p);
+    Ref<Component> rc(p);
+    Ref<SceneObject> ro(o);
+    EXPECT_TRUE(rp == rc);
+    EXPECT_TRUE(rp == p);
+    EXPECT_TRUE(p == rp);
+    EXPECT_TRUE(rc == static_cast<Component*>(p));
+    EXPECT_TRUE(ro != other);
+    EXPECT_TRUE(ro != Ref<SceneObject>(other));
+    EXPECT_TRUE(rp != nullptr);
+    EXPECT_TRUE(Ref<Probe>() == nullptr);
+    DestroyImmediate(o);
+    // A handle to a destroyed object is null, whatever pointer it once held.
+    EXPECT_TRUE(rp == nullptr);
+    EXPECT_TRUE(ro == Ref<SceneObject>());
+    EXPECT_TRUE(ro != other);
+}
+
+TEST_F(SceneTest, ChildrenAreOwnedByTheirParentThroughReparentingAndDestruction) {
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* a = SceneObject::Create("A", root->transform());
+    SceneObject* b = SceneObject::Create("B", root->transform());
+    SceneObject* grandchild = SceneObject::Create("G", a->transform());
+    Ref<SceneObject> ra(a), rb(b), rg(grandchild);
+    b->transform()->SetAsFirstSibling();
+    ASSERT_EQ(root->transform()->childCount(), 2);
+    EXPECT_EQ(root->transform()->GetChild(0), b->transform());
+    EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+    // A child moved to the scene root becomes a root; moved back, a child again.
+    b->transform()->SetParent(nullptr);
+    EXPECT_EQ(root->transform()->childCount(), 1);
+    EXPECT_EQ(b->transform()->parent(), nullptr);
+    b->transform()->SetParent(grandchild->transform());
+    EXPECT_EQ(grandchild->transform()->Find("B"), b->transform());
+    DestroyImmediate(a);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rg);
+    EXPECT_FALSE(rb) << "a destroyed object takes its whole subtree with it";
+    EXPECT_EQ(root->transform()->childCount(), 0);
+}
+
 TEST_F(SceneTest, DelayedDestroyAndDestroyInsideUpdateAreSafe) {
     SceneObject* a = SceneObject::Create("A");
     SceneObject* b = SceneObject::Create("B");

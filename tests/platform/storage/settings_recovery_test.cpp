@@ -99,7 +99,20 @@ TEST_F(SettingsRecovery, UnreadableFileIsMovedAsideAndAFreshStoreUsed) {
 
         StoredSettings::Open(dir.Path().string());
         EXPECT_EQ(Log::WarningCount(), warnings + 1);
-        EXPECT_FALSE(StoredSettings::HasKey("key0"));
+        EXPECT_EQ(StoredSettings::Report().state, StoreReport::State::Recreated);
+        // What was still readable came along under its own keys. The file keeps no checksums, so
+        // a value whose own bytes were overwritten comes back with them (at most the one the
+        // scribble hit); the game checks its record itself.
+        int present = 0, changed = 0;
+        for (int i = 0; i < 40; i++) {
+            std::string key = "key" + std::to_string(i);
+            if (!StoredSettings::HasKey(key)) continue;
+            present++;
+            changed += StoredSettings::GetString(key) != std::string(3000, 'a' + i % 26);
+        }
+        EXPECT_LE(changed, 1);
+        EXPECT_EQ(present, StoredSettings::Report().salvagedKeys);
+        EXPECT_EQ(StoredSettings::All().size(), size_t(present));
         auto aside = AsideFiles(dir);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadAll(aside[0]), damaged);
@@ -121,6 +134,31 @@ TEST_F(SettingsRecovery, EachDamagedFileGetsItsOwnName) {
     std::sort(aside.begin(), aside.end());
     EXPECT_EQ(aside[0].filename(), "settings.db.corrupt-20240506-070809-010");
     EXPECT_EQ(ReadAll(aside[0]), RandomBytes(4096, 1));
+}
+
+TEST_F(SettingsRecovery, AScribbledPageLosesOnlyTheKeysOnIt) {
+    TempDir dir;
+    MakeStore(dir);
+    auto bytes = ReadAll(dir.File("settings.db"));
+    std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 2 * 4096 + 64, '\xFF');
+    WriteAll(dir.File("settings.db"), bytes);
+    StoredSettings::Open(dir.Path().string());
+    EXPECT_GT(StoredSettings::Report().salvagedKeys, 0);
+}
+
+TEST_F(SettingsRecovery, OnlyTheNewestDamagedCopiesAreKept) {
+    TempDir dir;
+    for (int i = 0; i < 6; i++) {
+        Clock::SetOverride(DateTime{2024, 5, 6, 7, 8, i, 0, DateKind::Utc});
+        WriteAll(dir.File("settings.db"), RandomBytes(4096, unsigned(i)));
+        StoredSettings::Open(dir.Path().string());
+        StoredSettings::Close();
+    }
+    auto aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), size_t(StoredSettings::KeptAside));
+    std::sort(aside.begin(), aside.end());
+    EXPECT_EQ(aside.front().filename(), "settings.db.corrupt-20240506-070803-000");
+    EXPECT_EQ(ReadAll(aside.back()), RandomBytes(4096, 5));
 }
 
 TEST_F(SettingsRecovery, GarbageLogBesideAGoodStoreIsIgnored) {

@@ -126,6 +126,32 @@ TEST_F(ImageTest, PreserveAspectFitsThePictureInsideItsRectangle) {
     EXPECT_NEAR(centroid.y, 490, 1e-3f);
 }
 
+TEST_F(ImageTest, EnvelopeAspectFillsTheRectangleAndCutsThePicturesOverhang) {
+    image->sprite = TestSprite(40, 20);
+    image->envelopeAspect = true;
+    struct Case {
+        Vector2 size;
+        float u0, u1, v0, v1;  // the part of the picture shown
+    };
+    // A square shows the middle half of the 2:1 picture; a 4:1 strip its middle half in height.
+    for (Case c : {Case{{200, 200}, 0.25f, 0.75f, 0, 1}, Case{{400, 100}, 0, 1, 0.25f, 0.75f}}) {
+        rect->sizeDelta = c.size;
+        float area;
+        Vector2 centroid;
+        Coverage(area, centroid);
+        EXPECT_NEAR(area, c.size.x * c.size.y, 1e-2f) << "the whole rectangle is covered";
+        float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+        for (const Vertex& v : Drawn().vertices()) {
+            u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x);
+            v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+        }
+        EXPECT_NEAR(u0, c.u0, 1e-4f);
+        EXPECT_NEAR(u1, c.u1, 1e-4f);
+        EXPECT_NEAR(v0, c.v0, 1e-4f);
+        EXPECT_NEAR(v1, c.v1, 1e-4f);
+    }
+}
+
 TEST_F(ImageTest, CanvasGroupAlphaFadesEverythingBelowIt) {
     image->color = {1, 1, 1, 0.5f};
     rect->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
