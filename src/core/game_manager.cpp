@@ -77,8 +77,7 @@ void GameManager::PrepareMods() {
         // A mod whose setup did not parse has no body-part pictures to prepare.
         auto setup = SetupDataCache.find(mod.ModID);
         if (setup == SetupDataCache.end() || !hooks.prepareTexture) continue;
-        for (const auto& [_, part] : setup->second.bodyparts)
-            if (part.TextureRes.HasPicture()) hooks.prepareTexture(part.CodeName + mod.ModID, part.TextureRes);
+        for (const auto& [_, part] : setup->second.bodyparts) hooks.prepareTexture(part.CodeName + mod.ModID, part.TextureRes);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "ui/gui_manager.h"
 #include "ui/popup_message.h"
 #include "units/apply_data_setup_mod.h"
+#include "units/body_parts.h"
 #include "util/enum_text.h"
 
 namespace {
@@ -59,6 +60,18 @@ void MakeInert(SceneObject* root) {
                      dynamic_cast<RigidBody*>(c) || dynamic_cast<Joint*>(c);
         if (!shows) c->SetEnabled(false);
     }
+}
+// The Creator's handles on a unit template: one per body part, named by the part's code name,
+// unless the template authors its own.
+DataSetupModPrefabs* PreviewParts(SceneObject* preview) {
+    if (auto* own = preview->GetComponent<DataSetupModPrefabs>()) return own;
+    bool any = false;
+    for (BodyParts* part : preview->GetComponentsInChildren<BodyParts>(true))
+        if (!part->GetComponent<ChildDataPrefabs>()) {
+            part->gameObject()->AddComponent<ChildDataPrefabs>();
+            any = true;
+        }
+    return any ? preview->AddComponent<DataSetupModPrefabs>() : nullptr;
 }
 }  // namespace
 
@@ -100,7 +113,8 @@ void ScreenCreator::Message(const std::string& text) {
 
 void ScreenCreator::ResetResourceMods() {
     if (!ContentMods) return;
-    for (Transform* child : std::vector<Transform*>(ContentMods->children())) Destroy(child->gameObject());
+    auto children = ContentMods->children();
+    for (Transform* child : std::vector<Transform*>(children.begin(), children.end())) Destroy(child->gameObject());
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     auto cell = Template::Load(ItemMods);
@@ -167,7 +181,7 @@ bool ScreenCreator::OpenEditor(const std::string& templateCode) {
     }
     SceneObject* preview = tmpl->Instantiate({0, 0, 0}, 0);
     MakeInert(preview);
-    auto* prefab = preview->GetComponent<DataSetupModPrefabs>();
+    auto* prefab = PreviewParts(preview);
     std::string missing;
     if (!prefab || !prefab->Init(*setup, CurrentData.ModID, &missing)) {
         Message(prefab ? templateCode + " has no body part " + missing : templateCode + " cannot be a custom unit");
