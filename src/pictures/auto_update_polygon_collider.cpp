@@ -16,6 +16,13 @@ bool FillColliderWithOutline(PolygonCollider* collider, const SpriteRenderer* re
         if (renderer->flipY) p.y = -p.y;
     }
     if (renderer->flipX != renderer->flipY) std::reverse(pts.begin(), pts.end());
+    // The picture may be drawn by another object (a child "Visual"): its outline is carried into
+    // the collider's own space.
+    if (renderer->gameObject() != collider->gameObject()) {
+        const Transform* from = renderer->transform();
+        const Transform* to = collider->transform();
+        for (Vector2& p : pts) p = to->InverseTransformPoint(from->TransformPoint(p));
+    }
     collider->SetPathCount(1);
     collider->SetPath(0, std::move(pts));
     return true;
@@ -26,8 +33,8 @@ bool AutoUpdatePolygonCollider::UpdateColliderVertices() {
 }
 
 void AutoUpdatePolygonCollider::Start() {
-    spriteRenderer.Reset(GetComponent<SpriteRenderer>());
-    polygonCollider.Reset(GetComponent<PolygonCollider>());
+    if (!spriteRenderer) spriteRenderer.Reset(GetComponent<SpriteRenderer>());
+    if (!polygonCollider) polygonCollider.Reset(GetComponent<PolygonCollider>());
     if (!spriteRenderer) {
         Log::Errorf("{}: AutoUpdatePolygonCollider needs a SpriteRenderer", gameObject()->name());
         return;
@@ -39,4 +46,4 @@ void AutoUpdatePolygonCollider::Start() {
     UpdateColliderVertices();
 }
 
-REFLECT(AutoUpdatePolygonCollider, Component)
+REFLECT(AutoUpdatePolygonCollider, Component, FIELD(spriteRenderer), FIELD(polygonCollider))

@@ -1,5 +1,6 @@
 #pragma once
-// Fills the object's polygon collider with the outline of its sprite's opaque pixels.
+// Fills a polygon collider with the outline of a sprite's opaque pixels: the object's own
+// renderer and collider unless others are named.
 #include "platform/scene/object.h"
 
 class SpriteRenderer;
@@ -17,6 +18,6 @@ protected:
     void Start() override;
 };
 
-// The outline of the sprite's opaque pixels as the collider's only path, in the object's space.
+// The outline of the sprite's opaque pixels as the collider's only path, in the collider's space.
 // False when either is missing or the picture has no opaque pixel.
 bool FillColliderWithOutline(PolygonCollider* collider, const SpriteRenderer* renderer);

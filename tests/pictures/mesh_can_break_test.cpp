@@ -260,6 +260,21 @@ TEST_F(Pictures, AutoColliderNeedsARendererAndACollider) {
     ASSERT_EQ(poly->pathCount(), 1);
     EXPECT_EQ(poly->GetPath(0).size(), 4u);
 
+    // Drawn by a child placed half a unit up: the outline moves with it into the collider's space.
+    SceneObject* piece = SceneObject::Create("Roof");
+    auto* roofCollider = piece->AddComponent<PolygonCollider>();
+    SceneObject* visual = SceneObject::Create("Visual", piece->transform());
+    visual->transform()->SetLocalPosition({0, 0.5f, 0});
+    auto* roofPicture = visual->AddComponent<SpriteRenderer>();
+    roofPicture->sprite = Sprite::FromTexture(Picture(10, 10), 10);
+    auto* roofAuto = piece->AddComponent<AutoUpdatePolygonCollider>();
+    roofAuto->spriteRenderer.Reset(roofPicture);
+    Engine::Get().Frame(0.02f);
+    ASSERT_EQ(roofCollider->pathCount(), 1);
+    float top = -9;
+    for (Vector2 p : roofCollider->GetPath(0)) top = std::max(top, p.y);
+    EXPECT_FLOAT_EQ(top, 1.0f);
+
     SceneObject* bare = SceneObject::Create("Bare");
     auto* a = bare->AddComponent<AutoUpdatePolygonCollider>();
     Engine::Get().Frame(0.02f);
