@@ -56,6 +56,15 @@ std::vector<Ref<Unit>> SpawnRow(int count = kUnits) {
     return units;
 }
 
+// Bodies of the units awake at the end: a standing unit's balance keeps its parts moving.
+int Awake(const std::vector<Ref<Unit>>& units) {
+    int n = 0;
+    for (const Ref<Unit>& u : units)
+        if (u)
+            for (RigidBody* rb : u->gameObject()->GetComponentsInChildren<RigidBody>()) n += rb->IsAwake();
+    return n;
+}
+
 int Standing(const std::vector<Ref<Unit>>& units) {
     int n = 0;
     for (const Ref<Unit>& u : units)
@@ -70,7 +79,7 @@ double Ms(std::chrono::steady_clock::time_point t0) {
 
 struct Row {
     double unitsMedian = 0, unitsP95 = 0, rawMedian = 0, rawP95 = 0, stepRatio = 0;
-    int standing = 0, alive = 0;
+    int standing = 0, alive = 0, awake = 0;
 } g_standing;
 
 void BM_TwoHundredUnitsStandingOnTheMap(benchmark::State& state) {
@@ -95,7 +104,7 @@ void BM_TwoHundredUnitsStandingOnTheMap(benchmark::State& state) {
             ratios.push_back(u / r);
         }
         g_standing = {Percentile(unitMs, 0.5), Percentile(unitMs, 0.95), Percentile(rawMs, 0.5),
-                      Percentile(rawMs, 0.95), Percentile(ratios, 0.5), Standing(units), int(units.size())};
+                      Percentile(rawMs, 0.95), Percentile(ratios, 0.5), Standing(units), int(units.size()), Awake(units)};
         double total = 0;
         for (double ms : unitMs) total += ms;
         state.SetIterationTime(total / 1000);
@@ -159,10 +168,10 @@ int main(int argc, char** argv) {
     const Row& r = g_standing;
     if (r.alive == 0) return 0;
     std::printf("\n200 units on the map (update + physics per 0.02 s frame) beside raw Box2D at U = 200, in turn\n");
-    std::printf("%13s %11s %7s %11s %9s %7s %11s %9s\n", "units median", "raw median", "ratio", "units p95", "raw p95",
-                "ratio", "step ratio", "standing");
-    std::printf("%13.3f %11.3f %7.3f %11.3f %9.3f %7.3f %11.3f %5d/%d\n", r.unitsMedian, r.rawMedian,
+    std::printf("%13s %11s %7s %11s %9s %7s %11s %9s %12s\n", "units median", "raw median", "ratio", "units p95",
+                "raw p95", "ratio", "step ratio", "standing", "bodies awake");
+    std::printf("%13.3f %11.3f %7.3f %11.3f %9.3f %7.3f %11.3f %5d/%d %12d\n", r.unitsMedian, r.rawMedian,
                 r.unitsMedian / r.rawMedian, r.unitsP95, r.rawP95, r.unitsP95 / r.rawP95, r.stepRatio, r.standing,
-                r.alive);
+                r.alive, r.awake);
     return 0;
 }

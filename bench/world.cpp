@@ -2,14 +2,22 @@
 // colliders, and an idle battle frame (update and physics, no drawing) over the full map scene.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "registry/battle_manager.h"
 #include "pools/pool.h"
 #include "pools/pool_manager.h"
 #include "platform/assets/project_settings.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
+#include "platform/base/random.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/world.h"
 #include "platform/time/loop.h"
 #include "world/block_module.h"
@@ -22,7 +30,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 void Fresh() {
     Engine::Get().Reset();
     Engine::Get().SetDeterministic(true, kFrame, 9);
-    Physics::ResetSettings();
     Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
     ProjectSettings::Load();
     Physics::LoadCollisionMatrix(ProjectSettings::Current().raw);
@@ -163,13 +170,121 @@ void BM_IdleBattleFrameFullMap(benchmark::State& state) {
     SceneFiles::Install();
     World::Get().LoadScene("MapTest");
     for (int i = 0; i < 120; i++) Engine::Get().Frame(kFrame);  // laid out, spawned, settled
-    MapGenerateManager* map = MapGenerateManager::Instance;
+    MapGenerateManager* map = MapGenerateManager::Instance.Get();
     for (auto _ : state) Engine::Get().Frame(kFrame);
     state.counters["blocks"] = double(map ? map->DataSpawnsBlock.size() : 0);
     state.SetLabel("the map test scene: 60 x 26 map, rooms, houses; update + physics, no drawing");
     Engine::Get().Reset();
 }
 BENCHMARK(BM_IdleBattleFrameFullMap)->Unit(benchmark::kMillisecond);
+
+// One physics step over the 60 x 30 map (no houses) with props resting side by side along its
+// surface, boxes half a unit to two and a half units wide, each across one to three blocks,
+// kept awake as motor-driven bodies are: the map's blocks as one static body each (arg 0) or as
+// merged chunk bodies (arg 1), measured side by side in one run.
+void BM_PhysicsStepRestingOnMap(benchmark::State& state) {
+    Fresh();
+    Physics::SetMergeStatics(state.range(0) != 0);
+    Managers();
+    MapGenerateManager* map = MakeMap(30);
+    map->DataAboveEnvironment.clear();
+    Layout(map);
+    Random::InitState(5);
+    for (float x = -29.8f; x < 29.0f;) {
+        Vector2 size{Random::Range(0.5f, 2.5f), Random::Range(0.3f, 0.8f)};
+        SceneObject* o = SceneObject::Create("Box");
+        o->transform()->SetPosition({x + size.x * 0.5f, size.y * 0.5f + 0.01f});
+        x += size.x + 0.1f;
+        auto* rb = o->AddComponent<RigidBody>();
+        rb->SetSleepMode(SleepMode::NeverSleep);
+        o->AddComponent<BoxCollider>()->SetSize(size);
+    }
+    for (int i = 0; i < 400; i++) Physics::Simulate(kFrame);  // fallen and settled
+    for (auto _ : state) Physics::Simulate(kFrame);
+    Physics::ContactCounts contacts = Physics::CountContacts();
+    state.counters["touching"] = contacts.touching;
+    state.counters["withMap"] = contacts.withStatic;
+    state.counters["mapBodies"] = state.range(0) ? Physics::MergedPieceCount() : double(map->DataSpawnsBlock.size());
+    state.SetLabel(state.range(0) ? "merged chunks" : "one body per block");
+    Engine::Get().Reset();
+    Physics::SetMergeStatics(true);
+}
+BENCHMARK(BM_PhysicsStepRestingOnMap)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The map test scene drawn headless at 1920 x 1080, as the old path (arg 0: a body and a drawn
+// picture for every block) or the new one (arg 1: merged chunk bodies, cached chunk pictures).
+void LoadDrawnMapScene(bool newPath) {
+    Fresh();
+    Physics::SetMergeStatics(newPath);
+    RenderSystem::Get().cacheStatics = newPath;
+    Renderer::Init(RenderTargetDesc{.headless = true, .width = 1920, .height = 1080});
+    RenderSystem::Install();
+    SceneFiles::Install();
+    World::Get().LoadScene("MapTest");
+    for (int i = 0; i < 120; i++) Engine::Get().Frame(kFrame);  // laid out, spawned, settled
+}
+
+void CloseDrawnMapScene() {
+    Engine::Get().Reset();
+    RenderSystem::Uninstall();
+    Renderer::Shutdown();
+    Physics::SetMergeStatics(true);
+    RenderSystem::Get().cacheStatics = true;
+}
+
+const char* PathLabel(bool newPath) { return newPath ? "merged bodies, cached pictures" : "a body and a picture per block"; }
+
+void BM_IdleBattleFrameDrawn1920x1080(benchmark::State& state) {
+    LoadDrawnMapScene(state.range(0) != 0);
+    int redrawn = 0;
+    for (auto _ : state) {
+        Engine::Get().Frame(kFrame);
+        redrawn += RenderSystem::Get().picturesRedrawnLastFrame();
+    }
+    state.counters["drawn"] = RenderSystem::Get().drawnLastFrame();
+    state.counters["picturesRedrawn"] = redrawn;
+    state.SetLabel(PathLabel(state.range(0) != 0));
+    CloseDrawnMapScene();
+}
+BENCHMARK(BM_IdleBattleFrameDrawn1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 80 TNT along the ground, each within the next one's reach: the first is set off and the chain
+// runs through all of them. Frame times over the 3 s from the blast, against idle frames of the
+// same scene measured just before it.
+void BM_TntChain80Frames(benchmark::State& state) {
+    bool newPath = state.range(0) != 0;
+    std::vector<double> idle, chain;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadDrawnMapScene(newPath);
+        auto tnt = Template::Load("TNT");
+        std::vector<SceneObject*> placed;
+        for (int i = 0; i < 80; i++)
+            placed.push_back(tnt->Instantiate({-27.5f + float(i % 40) * 1.4f, 0.45f + float(i / 40), 0}, 0));
+        for (int i = 0; i < 60; i++) Engine::Get().Frame(kFrame);
+        auto timeFrame = [] {
+            auto t0 = std::chrono::steady_clock::now();
+            Engine::Get().Frame(kFrame);
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        };
+        for (int i = 0; i < 60; i++) idle.push_back(timeFrame());
+        placed[0]->GetComponent<TNTMaterial>()->OnItemDestroy();
+        for (int i = 0; i < 180; i++) chain.push_back(timeFrame());
+        CloseDrawnMapScene();
+        state.ResumeTiming();
+    }
+    auto at = [](std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+    };
+    double idleMedian = at(idle, 0.5), p95 = at(chain, 0.95);
+    state.counters["idle_ms"] = idleMedian;
+    state.counters["p95_ms"] = p95;
+    state.counters["max_ms"] = at(chain, 1.0);
+    state.counters["p95_over_idle"] = p95 / idleMedian;
+    state.SetLabel(PathLabel(newPath));
+}
+BENCHMARK(BM_TntChain80Frames)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -11,6 +11,8 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
 )
+# The fuzz build (-DSANDBOX_FUZZ=ON) needs clang with its libFuzzer: FUZZ=1 adds it.
+[ "${FUZZ:-0}" = 1 ] && PKGS+=(clang)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

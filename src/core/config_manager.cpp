@@ -2,6 +2,7 @@
 
 #include "platform/storage/record_json.h"
 #include "platform/assets/resources.h"
+#include "platform/base/resets.h"
 #include "util/enum_text.h"
 
 namespace {
@@ -99,3 +100,7 @@ std::optional<std::vector<Image>> RemoteInforUpdateApp::TextureIcon() const {
     }
     return out;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("configuration catalog", [] { ConfigManager::Instance() = ConfigManager(); });
+}  // namespace

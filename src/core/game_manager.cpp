@@ -9,6 +9,7 @@
 #include "core/game_hooks.h"
 #include "platform/storage/record_json.h"
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 #include "platform/scene/reflect.h"
 #include "platform/services/services.h"
 #include "platform/storage/safe_file.h"
@@ -27,17 +28,15 @@ std::optional<std::string>& StartupErrorSlot() {
     static std::optional<std::string> error;
     return error;
 }
+[[maybe_unused]] const bool kResetJoined = Resets::Join("start-up error", [] { StartupErrorSlot().reset(); });
 }  // namespace
 
 const std::optional<std::string>& GameManager::StartupError() { return StartupErrorSlot(); }
 
 void GameManager::Awake() {
-    if (!Instance) {
-        Instance = this;
-        DontDestroyOnLoad(gameObject());
-    } else {
-        Destroy(gameObject());
-    }
+    // A duplicate goes before it reads anything: the first controller already holds the tables.
+    if (!Instance.Claim(this)) return;
+    DontDestroyOnLoad(gameObject());
     try {
         ConfigManager::Instance().ReadAllConfigs();
         StartupErrorSlot().reset();
@@ -53,20 +52,19 @@ void GameManager::Awake() {
 void GameManager::OnEnable() {
     // Once, as the controller is created (routines run only once it is enabled). The store answers
     // on the phone; the desktop and headless stand-in answers as configured.
-    if (updateCheckStarted_ || Instance != this) return;
+    if (updateCheckStarted_) return;
     updateCheckStarted_ = true;
     Routines::Start(this, CheckForUpdate());
 }
 
 void GameManager::Start() {
-    if (Instance != this) return;
     LoadGame();
     PrepareMods();
     ReSetUnlock();
 }
 
 void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 void GameManager::PrepareMods() {
@@ -125,6 +123,11 @@ void GameManager::LoadGame() {
     } else {
         gamerData = ::GamerData::Create();
         isNewUser = true;
+        if (store.state == StoreReport::State::Recreated) {
+            Log::Warningf("the store was damaged and held no readable record; {}; started a new record", where);
+            GameHooks::Tell({"The saved data was damaged and your progress could not be recovered. A new record "
+                             "was started; the damaged file is kept."});
+        }
         SaveGame();
     }
     if (!StoredSettings::HasKey("DayPlay")) {

@@ -13,11 +13,12 @@
 #include "platform/scene/object.h"
 #include "platform/services/app_store.h"
 #include "platform/time/routine.h"
+#include "util/manager_instance.h"
 
 class GameManager : public Component {
 public:
-    // The first live instance; later ones remove their scene object.
-    static inline GameManager* Instance = nullptr;
+    // The first live instance; a later one is removed with its scene object.
+    static inline FirstInstance<GameManager> Instance;
 
     ::GamerData gamerData;
     // Parsed setups of the custom units, by mod id.

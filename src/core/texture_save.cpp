@@ -1,5 +1,7 @@
 #include "core/texture_save.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 #include "platform/base/log.h"
@@ -91,12 +93,12 @@ std::optional<std::vector<uint8_t>> TextureSave::Bytes() const {
     return bytes;
 }
 
-std::optional<Image> TextureSave::Decode() const {
+std::optional<Image> TextureSave::Decode(int64_t maxPixels) const {
     auto bytes = Bytes();
     if (!bytes) return std::nullopt;
     Image img;
     std::string why;
-    if (!DecodeImage(bytes->data(), bytes->size(), img, &why)) {
+    if (!DecodeImage(bytes->data(), bytes->size(), img, &why, int(std::clamp<int64_t>(maxPixels, 0, 4096 * 4096)))) {
         Log::Warningf("picture {}: the bytes are not an image: {}", CodeName.value_or("(unnamed)"), why);
         return std::nullopt;
     }

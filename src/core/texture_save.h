@@ -42,8 +42,9 @@ struct TextureSave {
     // The image bytes held by the pieces; none without pieces or when the text is not the
     // picture form (a warning says why).
     std::optional<std::vector<uint8_t>> Bytes() const;
-    // The picture; none when there are no pieces or the bytes are not an image.
-    std::optional<Image> Decode() const;
+    // The picture; none when there are no pieces, the bytes are not an image or it declares more
+    // than `maxPixels` pixels (a warning says why).
+    std::optional<Image> Decode(int64_t maxPixels = 4096 * 4096) const;
 
     bool operator==(const TextureSave&) const = default;
     template <typename V> void Visit(V& v) {

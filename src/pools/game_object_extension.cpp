@@ -2,11 +2,7 @@
 
 #include "pools/pool_manager.h"
 
-PoolManager& GameObjectExtension::Manager() {
-    if (PoolManager* m = PoolManager::Instance()) return *m;
-    auto* m = SceneObject::Create("PoolManager")->AddComponent<PoolManager>();
-    return *m;
-}
+PoolManager& GameObjectExtension::Manager() { return PoolManager::GetOrCreate(); }
 
 SceneObject* GameObjectExtension::Spawn(const std::shared_ptr<Template>& prefab, Vector3 worldPosition,
                                         Transform* parent) {

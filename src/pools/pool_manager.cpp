@@ -1,23 +1,16 @@
 #include "pools/pool_manager.h"
 
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 #include "platform/time/time.h"
 
-void PoolManager::Awake() {
-    if (!instance) {
-        instance = this;
-        return;
-    }
-    // Only the first manager keeps pools; a later one removes itself (and never warms up).
-    if (instance != this) Destroy(this);
-}
+// Only the first manager keeps pools; a later one is removed with its object (and never warms up).
+void PoolManager::Awake() { instance.Claim(this); }
 
-void PoolManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PoolManager::OnDestroy() { instance.Release(this); }
 
 void PoolManager::Start() {
-    if (instance == this) Routines::Start(this, LoadPoolStart());
+    Routines::Start(this, LoadPoolStart());
 }
 
 Pool* PoolManager::FindPool(const Template* prefab) const {
@@ -39,7 +32,7 @@ Pool* PoolManager::PoolFor(const std::shared_ptr<Template>& prefab) {
 
 SceneObject* PoolManager::Spawn(const std::shared_ptr<Template>& prefab, Vector3 position, Transform* parent,
                                 bool isActive) {
-    if (!instance) instance = this;
+    if (!instance) instance.Claim(this);
     if (!prefab) {
         Log::Warning("a spawn without a template was ignored");
         return nullptr;
@@ -120,3 +113,7 @@ Routine PoolManager::LoadPoolItem() { co_await WarmUp(&DataPrefabsItem, TypeReso
 
 REFLECT_STRUCT(DictionaryOfStringAndInt, FIELD(key), FIELD(value))
 REFLECT(PoolManager, Component, FIELD(DataPrefabsLoading), FIELD(DataPrefabsItem), FIELD(DataPrefabsVFS))
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("warm-up listeners", [] { PoolManager::OnPoolLoadDone.RemoveAllListeners(); });
+}  // namespace

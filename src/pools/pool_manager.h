@@ -9,6 +9,7 @@
 #include "pools/resource_collections.h"
 #include "platform/scene/event_list.h"
 #include "platform/time/routine.h"
+#include "util/manager_instance.h"
 
 // A (code name, count) pair of the warm-up lists.
 struct DictionaryOfStringAndInt {
@@ -33,8 +34,11 @@ template <typename T> struct DataPool {
 
 class PoolManager : public Component {
 public:
-    // The registered manager (the first one created), or null.
-    static PoolManager* Instance() { return instance; }
+    // The registered manager (the first one to wake, or the first one spawned through), or null.
+    static PoolManager* Instance() { return instance.Get(); }
+    // The registered manager, or a new one on an object of its own: the spawn verbs are called
+    // from every scene and would otherwise lose a spawn where no manager was placed.
+    static PoolManager& GetOrCreate() { return *instance.GetOrCreate("PoolManager"); }
 
     std::vector<DictionaryOfStringAndInt> DataPrefabsLoading;  // general templates, warmed first
     std::vector<DictionaryOfStringAndInt> DataPrefabsItem;     // item templates, warmed on request
@@ -83,7 +87,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline PoolManager* instance = nullptr;
+    static inline FirstInstance<PoolManager> instance;
     Routine WarmUp(const std::vector<DictionaryOfStringAndInt>* list, TypeResourceObj kind);
     Pool* PoolFor(const std::shared_ptr<Template>& prefab);
     std::vector<std::unique_ptr<Pool>> pools_;

@@ -70,7 +70,7 @@ Unit* Nearest(const BattleManager& bm, Vector2 center, float& dis, bool igonesDe
 }  // namespace
 
 void BattleManager::Awake() {
-    Instance = this;
+    Instance.Take(this);
     if (!ResourceCollections::Current()) {
         ownCollections_ = ResourceCollections::Load();
         ResourceCollections::SetCurrent(&ownCollections_);
@@ -103,7 +103,7 @@ void BattleManager::Awake() {
 
 void BattleManager::OnDestroy() {
     if (Instance != this) return;
-    Instance = nullptr;
+    Instance.Release(this);
     StateDump::RemoveSection("units");
     if (ResourceCollections::Current() == &ownCollections_) ResourceCollections::SetCurrent(nullptr);
     WorldHooks::Reset();

@@ -14,6 +14,7 @@
 
 #include "pools/pool_manager.h"
 #include "platform/scene/event_list.h"
+#include "util/manager_instance.h"
 
 class Camera;
 class Collider;
@@ -30,7 +31,7 @@ class UnlockAdsItem;
 class BattleManager : public Component {
 public:
     // The registry of the current battle scene: the last one created.
-    static inline BattleManager* Instance = nullptr;
+    static inline LastInstance<BattleManager> Instance;
     static constexpr float NoDistance = std::numeric_limits<float>::max();
 
     Ref<Camera> CamBattle;

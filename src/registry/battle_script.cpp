@@ -31,7 +31,7 @@ bool Finite(const ScriptCommand& c, size_t i, float& out, std::string& error) {
 
 BattleManager* Registry(std::string& error) {
     if (!BattleManager::Instance) error = "no battle registry in this scene";
-    return BattleManager::Instance;
+    return BattleManager::Instance.Get();
 }
 
 // spawn-unit CODE X Y [TEAM]

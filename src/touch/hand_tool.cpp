@@ -78,11 +78,13 @@ void HandTool::Release() { LetGo(false); }
 void HandTool::LetGo(bool thrown) {
     if (joint_) Destroy(joint_.Get());
     joint_.Reset();
-    if (held_ && thrown) {
+    if (held_ && thrown && heldRoot_) {
         Vector2 v = FingerVelocity();
         float speed = v.Magnitude();
         if (speed > MaxThrowSpeed) v = v * (MaxThrowSpeed / speed);
-        held_->SetVelocity(v);
+        // The whole thing flies, not only the part in the hand (a ragdoll would tear itself out).
+        for (RigidBody* rb : heldRoot_->GetComponentsInChildren<RigidBody>())
+            if (rb->bodyType() == RigidBodyType::Dynamic) rb->SetVelocity(v);
         lastThrow_ = v;
     }
     if (heldRoot_) Limp(heldRoot_.Get(), false);

@@ -20,7 +20,7 @@ public:
     static constexpr float TapSeconds = 0.25f;   // a tap is shorter than this ...
     static constexpr float TapPixels = 12;       // ... and moves less than this
     static constexpr float VelocityWindow = 0.1f;  // the throw takes the finger's speed over this
-    static constexpr float MaxThrowSpeed = 60;     // world units per second
+    static constexpr float MaxThrowSpeed = 30;     // world units per second
     static inline const Color Highlight{1, 0.85f, 0.3f, 1};
 
     // The selection changed (null: nothing selected). The activity panels listen.

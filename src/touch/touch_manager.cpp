@@ -61,14 +61,14 @@ bool HasUnit(const Template& t) {
 }  // namespace
 
 void TouchManager::Awake() {
-    Instance = this;
+    Instance.Take(this);
     StateDump::AddSection("touch", [] { return Instance ? Instance->DumpState() : Json(); });
 }
 
 void TouchManager::OnDestroy() {
     hand_.Release();
     if (Instance != this) return;
-    Instance = nullptr;
+    Instance.Release(this);
     StateDump::RemoveSection("touch");
 }
 
@@ -245,7 +245,7 @@ std::shared_ptr<Template> TouchManager::TemplateOf(const std::string& codeName) 
 SceneObject* TouchManager::Place(const DataSpawn& data, Vector3 worldPosition, const std::vector<Vector3>& screenPoints,
                                  SpawnResult& result) {
     result = SpawnResult::NothingSpawned;
-    BattleManager* bm = BattleManager::Instance;
+    BattleManager* bm = BattleManager::Instance.Get();
     std::shared_ptr<Template> t = TemplateOf(data.CodeName);
     if (!bm || !t) return nullptr;
     // Whatever its tab, a thing that is a unit is spawned, counted and started as one.
@@ -281,7 +281,7 @@ SceneObject* TouchManager::Place(const DataSpawn& data, Vector3 worldPosition, c
 }
 
 BaseItemController* TouchManager::SpawnUnit(const DataSpawn& data, Vector3 worldPos) {
-    BattleManager* bm = BattleManager::Instance;
+    BattleManager* bm = BattleManager::Instance.Get();
     if (!bm) return nullptr;
     auto d = data.IdMod.empty() ? bm->SpamUnit(data.CodeName, worldPos) : bm->SpamMod(data.IdMod, worldPos);
     if (!d || !d->MainScript) return nullptr;

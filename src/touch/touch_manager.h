@@ -15,6 +15,7 @@
 #include "touch/data_spawn.h"
 #include "touch/hand_tool.h"
 #include "touch/spawn_journal.h"
+#include "util/manager_instance.h"
 
 class Camera;
 class LineRenderer;
@@ -26,7 +27,7 @@ class Template;
 class TouchManager : public Component {
 public:
     // The last one created.
-    static inline TouchManager* Instance = nullptr;
+    static inline LastInstance<TouchManager> Instance;
 
     static constexpr int LimitMessageSeconds = 3;
     static inline const Color LimitMessageColor{1, 0, 0, 1};

@@ -6,7 +6,10 @@
 #include "core/config_manager.h"
 #include "core/game_manager.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
+#include "pools/game_object_extension.h"
+#include "ui/gui_extensions.h"
 #include "ui/rewarded_ad.h"
 
 std::string BundleMenu::ClockText(float remainingSeconds) {
@@ -19,6 +22,22 @@ void BundleMenu::Init(const std::string& codename, BundlState bundleState) {
     CodeName = codename;
     SetStateButton(bundleState);
     AdsUpdate();
+    ShowRewards();
+}
+
+void BundleMenu::ShowRewards() {
+    if (!RewardList || !RewardRow) return;
+    GUIExtensions::DestroyChildren(RewardList.Get());
+    const auto& configs = ConfigManager::Instance().TimePackages();
+    auto config = configs.find(CodeName);
+    if (config == configs.end()) return;
+    for (const DataItem& reward : config->second.ListRewards) {
+        SceneObject* row = GameObjectExtension::Spawn(RewardRow.Get(), {}, RewardList.Get());
+        // The row's own picture is its frame; the icon is the one below it.
+        if (Transform* iconAt = row->transform()->Find("Icon"))
+            iconAt->gameObject()->SetActive(GUIExtensions::ShowItemIcon(iconAt->gameObject()->GetComponent<UIImage>(), reward.CodeName));
+        if (auto* name = row->GetComponentInChildren<Text>()) name->text = reward.CodeName;
+    }
 }
 
 void BundleMenu::SetStateButton(BundlState bundleState) {
@@ -59,4 +78,5 @@ void BundleMenu::Update() {
 }
 
 REFLECT(BundleMenu, Component, FIELD(CodeName), FIELD(GetRewardButton), FIELD(AdsRewardButton), FIELD(Clock), FIELD(Ads),
+        FIELD(RewardList), FIELD(RewardRow),
         METHOD(TakeRewardAds), METHOD(ClaimReward))

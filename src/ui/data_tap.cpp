@@ -66,13 +66,13 @@ void DataTap::OnClick() {
 }
 
 void DataTap::SetData() {
-    ScreenMain* screen = ScreenMain::Instance;
+    ScreenMain* screen = ScreenMain::Instance.Get();
     if (!screen) return;
     screen->ClearSelection();
     Selection();
     screen->ShowNameDataTap(data.CodeName);
     screen->SetDataSpawn(data, this);
-    if (GameManager* gm = GameManager::Instance) {
+    if (GameManager* gm = GameManager::Instance.Get()) {
         auto& news = gm->gamerData.ItemNews;
         auto it = std::find(news.begin(), news.end(), data.CodeName);
         if (it != news.end()) {
@@ -98,7 +98,7 @@ void DataTap::UpdateItemTotal() {
 
 void DataTap::DisableUnlock() {
     IsLock = false;
-    if (GameManager* gm = GameManager::Instance)
+    if (GameManager* gm = GameManager::Instance.Get())
         if (!Holds(gm->gamerData.UnlockItem, data.CodeName)) gm->gamerData.UnlockItem.push_back(data.CodeName);
 }
 

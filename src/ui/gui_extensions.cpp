@@ -1,6 +1,8 @@
 #include "ui/gui_extensions.h"
 
 #include "platform/render/texture.h"
+#include "platform/widgets/image.h"
+#include "ui/gui_manager.h"
 
 void GUIExtensions::DestroyChildren(Transform* t) {
     while (t && t->childCount() > 0) {
@@ -14,4 +16,12 @@ std::shared_ptr<Texture> GUIExtensions::PictureTexture(Image image) {
     std::shared_ptr<Texture> t = Texture::FromImage(std::move(image));
     t->filterMode = FilterMode::Point;
     return t;
+}
+
+bool GUIExtensions::ShowItemIcon(UIImage* image, const std::string& codeName) {
+    if (!image) return false;
+    SpritePtr icon = GUIManager::Instance()->GetResourceSprite(codeName, TypeResourceSprite::ICON);
+    if (!icon) return false;
+    image->sprite = std::move(icon);
+    return true;
 }

@@ -13,7 +13,6 @@
 #include "platform/time/time.h"
 #include "platform/widgets/event_system.h"
 #include "ui/gui_extensions.h"
-#include "ui/loaded_component.h"
 #include "ui/popup_base.h"
 #include "ui/popup_loading.h"
 #include "ui/popup_manager.h"
@@ -28,27 +27,9 @@ const char* kDumpSection = "interface";
 const char* kScreenPath = "Prefabs/UI/Screens/Screen";
 }  // namespace
 
-GUIManager* GUIManager::Instance() {
-    if (instance) return instance.Get();
-    if (GUIManager* found = FindLoadedComponent<GUIManager>()) {
-        found->Register();
-        return found;
-    }
-    return SceneObject::Create("GUIManager")->AddComponent<GUIManager>();
-}
-
 void GUIManager::Awake() {
-    if (instance && instance != this) {
-        // The first manager keeps its screens and caches.
-        Destroy(gameObject());
-        return;
-    }
-    Register();
-}
-
-void GUIManager::Register() {
-    if (instance == this) return;
-    instance.Reset(this);
+    // The first manager keeps its screens and caches.
+    if (!instance.Claim(this)) return;
     DontDestroyOnLoad(gameObject());
     collections = ResourceCollections::Load();
     ResourceCollections::SetCurrent(&collections);
@@ -83,11 +64,9 @@ void GUIManager::ShowNotice(const Notice& notice) {
                          notice.fatal ? std::numeric_limits<float>::max() : NoticeSeconds);
 }
 
-void GUIManager::OnDestroy() { Unregister(); }
-
-void GUIManager::Unregister() {
+void GUIManager::OnDestroy() {
     if (instance != this) return;
-    instance.Reset();
+    instance.Release(this);
     if (ResourceCollections::Current() == &collections) ResourceCollections::SetCurrent(nullptr);
     GameHooks& hooks = GameHooks::Get();
     hooks.setUpdateAvailable = nullptr;
@@ -115,12 +94,17 @@ std::shared_ptr<Texture> GUIManager::GetTexture2D(const std::string& key) const 
     return it == Texture2DModCache.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Texture> GUIManager::DecodePicture(const std::string& key, const TextureSave& texture) const {
-    std::optional<Image> image = texture.Decode();
+std::shared_ptr<Texture> GUIManager::DecodePicture(const std::string& key, const TextureSave& texture) {
+    // The custom units' pictures share one budget, so a record full of huge pictures cannot take
+    // the device's memory at start.
+    std::optional<Image> image = texture.Decode(modPictureBudget - modPicturePixels_);
     if (!image) {
-        Log::Warning("the saved picture '" + key + "' holds no picture");
+        Log::Warningf("the saved picture '{}' is left out: it holds no picture, or the custom units' pictures "
+                      "would take more than {} pixels",
+                      key, modPictureBudget);
         return nullptr;
     }
+    modPicturePixels_ += int64_t(image->width) * image->height;
     return GUIExtensions::PictureTexture(std::move(*image));
 }
 
@@ -262,7 +246,7 @@ Json GUIManager::DumpState() const {
     Json j{{"currentScreen", currentScreen_}, {"lastScreen", lastScreen_}, {"shownScreens", shown},
            {"timeScale", Time::timeScale}};
     Json popups = Json::array(), back = Json::array();
-    if (PopupManager* m = PopupManager::Current()) {
+    if (PopupManager* m = PopupManager::Instance()) {
         for (auto& p : m->activePopups)
             if (p) popups.push_back(p->gameObject()->name());
         for (auto& p : m->backStackPopups)

@@ -14,14 +14,14 @@
 #include "core/texture_save.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/reflect.h"
+#include "util/manager_instance.h"
 
 class ScreenBase;
 
 class GUIManager : public Component {
 public:
-    // The registered manager; else one found among the loaded objects, else a new one.
-    static GUIManager* Instance();
-    ~GUIManager() override { Unregister(); }
+    // The registered manager (the first to wake), or null: a lookup never makes one.
+    static GUIManager* Instance() { return instance.Get(); }
 
     // The seven collections, read when the manager registers; the names below are views of them.
     ResourceCollections collections;
@@ -35,6 +35,9 @@ public:
 
     // Pictures of custom units by key ("Icon" + mod id, body-part code name + mod id).
     std::map<std::string, std::shared_ptr<Texture>> Texture2DModCache;
+    // Pixels all custom-unit pictures may take together (128 MB of RGBA); a picture beyond it is
+    // left out with a warning naming it.
+    int64_t modPictureBudget = 32 * 1024 * 1024;
     std::map<std::string, SpritePtr> SpriteModCache;
     // Body-part textures of spawned custom units, keyed by the saved picture record itself.
     std::map<const TextureSave*, std::shared_ptr<Texture>> Texture2DInGameCache;
@@ -109,14 +112,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    // A handle, not a pointer: a manager found unawoken in a scene may go without hearing OnDestroy.
-    static inline Ref<GUIManager> instance;
-    void Register();
-    // Also from the destructor: a manager registered before it woke goes without OnDestroy.
-    void Unregister();
+    static inline FirstInstance<GUIManager> instance;
     // Hides the shown screen (its OnDeactive runs); nothing is shown afterwards.
     void HideCurrentScreen();
-    std::shared_ptr<Texture> DecodePicture(const std::string& key, const TextureSave& texture) const;
+    std::shared_ptr<Texture> DecodePicture(const std::string& key, const TextureSave& texture);
+    int64_t modPicturePixels_ = 0;  // decoded so far against modPictureBudget
     std::string currentScreen_, lastScreen_;
     std::vector<std::string> notices_;  // every notice shown this run, for the state dump
 };

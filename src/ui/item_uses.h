@@ -7,7 +7,7 @@
 
 namespace ItemUses {
 int Get(const std::string& codeName);
-// Adds n uses and writes the store at once, so a reward is never lost to a crash.
+// Adds n uses (never below 0) and writes the store at once, so a reward is never lost to a crash.
 void Add(const std::string& codeName, int n);
 // The menu tab that lists the item (NONE when no tab does).
 TabType TabOf(const std::string& codeName);

@@ -3,6 +3,8 @@
 #include "platform/scene/reflect.h"
 #include "ui/gui_manager.h"
 
-void MenuReturn::BackToMenu() { GUIManager::Instance()->GoToLoading(); }
+void MenuReturn::BackToMenu() {
+    if (GUIManager* gui = GUIManager::Instance()) gui->GoToLoading();
+}
 
 REFLECT(MenuReturn, Component, METHOD(BackToMenu))

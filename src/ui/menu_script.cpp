@@ -21,7 +21,7 @@ std::string TabName(TabType t) { return reflect::EnumTraits<TabType>::Table().Na
 // select CODE
 bool Select(const ScriptCommand& c, std::string& error) {
     const std::string& code = c.args[0];
-    ScreenMain* menu = ScreenMain::Instance;
+    ScreenMain* menu = ScreenMain::Instance.Get();
     if (!menu || !menu->gameObject()->activeInHierarchy()) return error = "the battle screen is not shown", false;
     auto listed = [&](TabType t) {
         std::vector<std::string> names = menu->ListFeature(t);

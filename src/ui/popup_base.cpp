@@ -3,15 +3,15 @@
 #include "ui/popup_manager.h"
 
 void PopupBase::Awake() {
-    if (PopupManager* m = PopupManager::Current()) m->OnCreatePopup(this);
+    if (PopupManager* m = PopupManager::Instance()) m->OnCreatePopup(this);
 }
 
 void PopupBase::OnEnable() {
-    if (PopupManager* m = PopupManager::Current()) m->OnShowPopup(this);
+    if (PopupManager* m = PopupManager::Instance()) m->OnShowPopup(this);
 }
 
 void PopupBase::OnDisable() {
-    if (PopupManager* m = PopupManager::Current()) m->OnHidePopup(this);
+    if (PopupManager* m = PopupManager::Instance()) m->OnHidePopup(this);
     onPopupClosed.Invoke();
 }
 
@@ -37,7 +37,7 @@ void PopupBase::DestroyNow() {
 void PopupBase::MakePopupToTop() { transform()->SetAsLastSibling(); }
 
 void PopupBase::DestroyPopup(PopupBase* popup) {
-    if (PopupManager* m = PopupManager::Current()) m->RemovePopup(popup);
+    if (PopupManager* m = PopupManager::Instance()) m->RemovePopup(popup);
 }
 
 REFLECT(PopupBase, Component, FIELD(isModal), FIELD(addToBackStack), FIELD(hideIsDestroy), FIELD(blocksBattleTouches), FIELD(onPopupClosed),

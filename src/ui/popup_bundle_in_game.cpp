@@ -11,7 +11,7 @@ PopupBundleInGame* PopupBundleInGame::Create() {
 
 void PopupBundleInGame::Init() {
     size_t i = 0;
-    if (GameManager* gm = GameManager::Instance) {
+    if (GameManager* gm = GameManager::Instance.Get()) {
         for (const auto& [codeName, package] : gm->GamerData().TimePackages()) {
             if (i >= bundleMenus.size()) break;
             if (BundleMenu* cell = bundleMenus[i++].Get()) cell->Init(codeName, package.BundleState());

@@ -10,7 +10,7 @@
 template <typename X, typename Retire> X* CreatePopup(Ref<X>& instance, const std::string& templateName, Retire retire) {
     if (instance) retire(instance.Get());
     instance.Reset();
-    SceneObject* go = PopupManager::Instance()->GetPopup(templateName, true, PopupManager::POPUP_DEFAULT_POSITION,
+    SceneObject* go = PopupManager::GetOrCreate().GetPopup(templateName, true, PopupManager::POPUP_DEFAULT_POSITION,
                                                          false, true);
     instance.Reset(go ? go->GetComponent<X>() : nullptr);
     return instance.Get();

@@ -72,7 +72,7 @@ void PopupDaily::UpdateDataReward() {
         return;
     }
     const bool mix = !NameItemsRewardMix.empty() && reward.CodeName.find(NameItemsRewardMix) != std::string::npos;
-    if (GameManager* gm = GameManager::Instance) gm->UnlockForToday(mix ? ItemsRewardMixList : std::vector{reward.CodeName});
+    if (GameManager* gm = GameManager::Instance.Get()) gm->UnlockForToday(mix ? ItemsRewardMixList : std::vector{reward.CodeName});
 }
 
 void PopupDaily::TakeReward() {

@@ -20,7 +20,7 @@ void PopupGift::Init() {
 }
 
 void PopupGift::OnClickClaim() {
-    ScreenMain* menu = ScreenMain::Instance;
+    ScreenMain* menu = ScreenMain::Instance.Get();
     if (menu && !menu->NameItemGift.empty()) {
         ItemUses::Add(menu->NameItemGift, bonusTotal);
         menu->OpenList(TabType::EXPLOSIVES, false);

@@ -10,7 +10,7 @@
 #include "ui/popup_age.h"
 
 void PopupLoading::Awake() {
-    Instance = this;
+    Instance.Take(this);
     Time::targetFrameRate = 60;
     _timeLoad = 0;
     DontDestroyOnLoad(gameObject());
@@ -29,7 +29,7 @@ void PopupLoading::Start() {
 
 void PopupLoading::OnDestroy() {
     PoolManager::OnPoolLoadDone.RemoveListener(poolListener_);
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 void PopupLoading::OnPoolsWarm(bool finished) {

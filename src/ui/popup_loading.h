@@ -7,12 +7,13 @@
 
 #include "platform/scene/world.h"
 #include "platform/time/routine.h"
+#include "util/manager_instance.h"
 
 class Text;
 
 class PopupLoading : public Component {
 public:
-    static inline PopupLoading* Instance = nullptr;
+    static inline LastInstance<PopupLoading> Instance;
 
     static constexpr float FirstLoadDelay = 0.5f;
     static constexpr int MaxShown = 98;

@@ -6,27 +6,16 @@
 #include "platform/assets/resources.h"
 #include "platform/input/input.h"
 #include "platform/widgets/rect_transform.h"
-#include "ui/loaded_component.h"
 #include "ui/popup_base.h"
 
-PopupManager* PopupManager::Instance() {
-    if (instance) return instance.Get();
-    if (PopupManager* found = FindLoadedComponent<PopupManager>()) {
-        instance.Reset(found);
-        return found;
-    }
-    return SceneObject::Create("PopupManager")->AddComponent<PopupManager>();
-}
-
 void PopupManager::Awake() {
-    if (instance) return;
-    instance.Reset(this);
+    if (!instance.Claim(this)) return;
     GameHooks::Get().battleTouchesBlocked = [] { return instance && instance->BattleTouchBlockers() > 0; };
 }
 
 void PopupManager::OnDestroy() {
     if (instance != this) return;
-    instance.Reset();
+    instance.Release(this);
     GameHooks::Get().battleTouchesBlocked = nullptr;
 }
 
@@ -40,7 +29,7 @@ int PopupManager::BattleTouchBlockers() const {
 
 void PopupManager::Update() {
     // The device's back action.
-    if (instance == this && Input::GetKeyDown("Escape")) OnBackBtnClick();
+    if (Input::GetKeyDown("Escape")) OnBackBtnClick();
 }
 
 std::shared_ptr<Template> PopupManager::GetPopupPref(const std::string& popupName) {

@@ -10,15 +10,17 @@
 
 #include "platform/assets/template.h"
 #include "platform/scene/object.h"
+#include "util/manager_instance.h"
 
 class PopupBase;
 
 class PopupManager : public Component {
 public:
-    // The registered manager; else one found among the loaded objects, else a new one.
-    static PopupManager* Instance();
-    // The registered manager without looking further (popups tell it as they come and go).
-    static PopupManager* Current() { return instance.Get(); }
+    // The registered manager (the first to wake), or null: a lookup never makes one.
+    static PopupManager* Instance() { return instance.Get(); }
+    // The registered manager, or a new one on an object of its own: opening a popup always finds
+    // a manager to hold it.
+    static PopupManager& GetOrCreate() { return *instance.GetOrCreate("PopupManager"); }
 
     static inline const Vector3 POPUP_DEFAULT_POSITION{0, 0, 0};
 
@@ -57,6 +59,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    // A handle, not a pointer: a manager found unawoken in a scene may go without hearing OnDestroy.
-    static inline Ref<PopupManager> instance;
+    static inline FirstInstance<PopupManager> instance;
 };

@@ -18,6 +18,7 @@ void PopupMenu::Start() {
     // The badge follows the update flag without opening the update popup on every visit; news
     // that came during start-up opens it over the first menu.
     GUIManager* gui = GUIManager::Instance();
+    if (!gui) return;
     if (UpdateApp) UpdateApp->SetActive(gui->IsUpdateVailable);
     if (gui->updateNewsWaiting) {
         gui->updateNewsWaiting = false;
@@ -26,13 +27,13 @@ void PopupMenu::Start() {
 }
 
 void PopupMenu::SelectedMap() {
-    GUIManager::Instance()->GotoBattle("DemoScene");
+    if (GUIManager* gui = GUIManager::Instance()) gui->GotoBattle("DemoScene");
     PopupGift::Create();
     OnCloseBtnClick();
 }
 
 void PopupMenu::OpenCreator() {
-    GUIManager::Instance()->GoToCreator();
+    if (GUIManager* gui = GUIManager::Instance()) gui->GoToCreator();
     OnCloseBtnClick();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/popup_more_item.h"
 
+#include "platform/widgets/image.h"
+#include "ui/gui_extensions.h"
 #include "ui/item_uses.h"
 #include "ui/popup_create.h"
 #include "ui/rewarded_ad.h"
@@ -14,13 +16,14 @@ PopupMoreItem* PopupMoreItem::Create(const std::string& codeName) {
 void PopupMoreItem::Init(const std::string& item) {
     codeName = item;
     if (codeName.empty() && ScreenMain::Instance) codeName = ScreenMain::Instance->NameItemGift;
+    GUIExtensions::ShowItemIcon(Icon.Get(), codeName);
 }
 
 void PopupMoreItem::OnClickWatchAds() { RewardedAd::SayNoneAvailable(); }
 
 void PopupMoreItem::OnRewardedAdReceivedRewardEvent() {
     ItemUses::Add(codeName, RewardUses);
-    if (ScreenMain* menu = ScreenMain::Instance) {
+    if (ScreenMain* menu = ScreenMain::Instance.Get()) {
         TabType tab = ItemUses::TabOf(codeName);
         menu->SetDataList(tab == TabType::NONE ? TabType::EXPLOSIVES : tab);
     }
@@ -29,5 +32,5 @@ void PopupMoreItem::OnRewardedAdReceivedRewardEvent() {
 
 void PopupMoreItem::OnClickExitMoreItem() { OnCloseBtnClick(); }
 
-REFLECT(PopupMoreItem, PopupBase, METHOD(OnClickWatchAds), METHOD(OnRewardedAdReceivedRewardEvent),
+REFLECT(PopupMoreItem, PopupBase, FIELD(Icon), METHOD(OnClickWatchAds), METHOD(OnRewardedAdReceivedRewardEvent),
         METHOD(OnClickExitMoreItem))

@@ -5,6 +5,8 @@
 
 #include "ui/popup_base.h"
 
+class UIImage;
+
 class PopupMoreItem : public PopupBase {
 public:
     static inline Ref<PopupMoreItem> instance;
@@ -15,6 +17,7 @@ public:
     static constexpr int RewardUses = 10;
 
     std::string codeName;  // the item the reward refills
+    Ref<UIImage> Icon;     // its menu icon, where it has one
 
     void Init(const std::string& item);
     // No rewarded ad is available yet: says so and gives nothing.

@@ -25,18 +25,18 @@ void PopupPause::Init() {
     if (Deep) Tweens::Fade(Deep.Get(), 0.65f, Duration).SetUnscaled();
     SlideTo(Header.Get(), HeaderPivot.Get(), Duration);
     SlideTo(Bg.Get(), BgPivot.Get(), Duration);
-    GUIManager::Instance()->PauseGame();
+    if (GUIManager* gui = GUIManager::Instance()) gui->PauseGame();
 }
 
 void PopupPause::OnBackToMenu() {
-    GUIManager::Instance()->GoToLoading();
+    if (GUIManager* gui = GUIManager::Instance()) gui->GoToLoading();
     OnCloseBtnClick();
 }
 
 void PopupPause::OpenSetting() { PopupSetting::Create(0); }
 
 void PopupPause::OnCloseBtnClick() {
-    GUIManager::Instance()->ResumeGame();
+    if (GUIManager* gui = GUIManager::Instance()) gui->ResumeGame();
     PopupBase::OnCloseBtnClick();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/widgets/image.h"
-#include "ui/gui_manager.h"
+#include "ui/gui_extensions.h"
 #include "ui/item_uses.h"
 #include "ui/popup_create.h"
 #include "ui/rewarded_ad.h"
@@ -17,13 +17,13 @@ PopupUnlock* PopupUnlock::Create(const std::string& codeName) {
 
 void PopupUnlock::Init(const std::string& item) {
     codeName = item;
-    if (Icon) Icon->sprite = GUIManager::Instance()->GetResourceSprite(codeName, TypeResourceSprite::ICON);
+    if (Icon) Icon->gameObject()->SetActive(GUIExtensions::ShowItemIcon(Icon.Get(), codeName));
 }
 
 void PopupUnlock::ClickUnlock() { RewardedAd::SayNoneAvailable(); }
 
 void PopupUnlock::OnRewardedAdReceivedRewardEvent() {
-    if (ScreenMain* menu = ScreenMain::Instance) {
+    if (ScreenMain* menu = ScreenMain::Instance.Get()) {
         std::erase(menu->LockAds, codeName);
         TabType tab = ItemUses::TabOf(codeName);
         if (tab != TabType::NONE) menu->SetDataList(tab);

@@ -3,5 +3,5 @@
 #include "ui/popup_message.h"
 
 namespace RewardedAd {
-void SayNoneAvailable() { PopupMessage::Create(NoAdMessage, Color{1, 0.85f, 0.3f, 1}); }
+void SayNoneAvailable() { PopupMessage::Create(NoAdMessage, Color{0.88f, 0.28f, 0.25f, 1}); }
 }  // namespace RewardedAd

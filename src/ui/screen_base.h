@@ -2,6 +2,7 @@
 // The base of every full-screen view under the interface manager's screen container. Screens are
 // made once, then only hidden and shown.
 #include "platform/scene/object.h"
+#include "util/manager_instance.h"
 
 class ScreenBase : public Component {
 public:

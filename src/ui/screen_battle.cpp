@@ -11,7 +11,7 @@ void ScreenBattle::UpdateShowResource(const std::string& resource, const std::st
 }
 
 void ScreenBattle::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 REFLECT(ScreenBattle, ScreenBase, FIELD(coinText), FIELD(expText), FIELD(gemText))

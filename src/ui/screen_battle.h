@@ -8,13 +8,13 @@ class Text;
 
 class ScreenBattle : public ScreenBase {
 public:
-    static inline ScreenBattle* Instance = nullptr;
+    static inline LastInstance<ScreenBattle> Instance;
     Ref<Text> coinText, expText, gemText;
 
     // "COIN", "GEM" or "EXP" shows value on its counter; other names change nothing.
     void UpdateShowResource(const std::string& resource, const std::string& value);
 
 protected:
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.Take(this); }
     void OnDestroy() override;
 };

@@ -11,7 +11,7 @@ void ScreenLoading::OnActive() {
 }
 
 void ScreenLoading::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 REFLECT(ScreenLoading, ScreenBase, FIELD(isLoadingBegin))

@@ -5,12 +5,12 @@
 
 class ScreenLoading : public ScreenBase {
 public:
-    static inline ScreenLoading* Instance = nullptr;
+    static inline LastInstance<ScreenLoading> Instance;
     bool isLoadingBegin = false;
 
     void OnActive() override;
 
 protected:
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.Take(this); }
     void OnDestroy() override;
 };

@@ -46,7 +46,7 @@ int endResetListener = 0;
 }  // namespace
 
 void ScreenMain::Awake() {
-    Instance = this;
+    Instance.Take(this);
     TouchHooks& touch = TouchHooks::Get();
     touch.CurrentDataSpawn = [this]() -> const DataSpawn* { return currentDataSpawn ? &*currentDataSpawn : nullptr; };
     touch.CheckLimitItem = [this] { return CheckLimitItem(); };
@@ -71,7 +71,7 @@ void ScreenMain::Awake() {
 
 void ScreenMain::OnDestroy() {
     if (Instance != this) return;
-    Instance = nullptr;
+    Instance.Release(this);
     TouchHooks::Reset();
     MapGenerateManager::EndResetMap.RemoveListener(endResetListener);
     StateDump::RemoveSection("menu");
@@ -160,7 +160,7 @@ std::vector<std::string> ScreenMain::ListFeature(TabType tab) const {
     if (auto it = memory.find(name); it != memory.end())
         for (const ConfigItem& item : it->second.ItemsNormal())
             if (!item.CodeName.empty()) names.push_back(item.CodeName);
-    if (GameManager* gm = GameManager::Instance)
+    if (GameManager* gm = GameManager::Instance.Get())
         for (const ItemSave& item : gm->gamerData.GetLibrarySave(name).items)
             if (!item.CodeName.empty()) names.push_back(item.CodeName);
     return names;
@@ -209,7 +209,7 @@ void ScreenMain::AddIconItemInList(const std::string& codeName, TabType tabType,
     if (!tap) return;
     dataTaps.emplace_back(tap);
     bool isNew = Holds(newItem, codeName);
-    if (GameManager* gm = GameManager::Instance) isNew |= Holds(gm->gamerData.ItemNews, codeName);
+    if (GameManager* gm = GameManager::Instance.Get()) isNew |= Holds(gm->gamerData.ItemNews, codeName);
     tap->Create(codeName, item->ControlTypeEnum(), tabType, isNew, Holds(LockAds, codeName), _timeBattle,
                 Holds(LimitItem, codeName));
 }
@@ -243,7 +243,7 @@ void ScreenMain::SetDataSpawn(const DataSpawn& data, DataTap* dataTap) {
     currentDataTap.Reset(dataTap);
     SetDataCoolDown(data.CodeName);
     if (!hadSelection) return;
-    TouchManager* touch = TouchManager::Instance;
+    TouchManager* touch = TouchManager::Instance.Get();
     if (!touch) return;
     // The tool in use goes before the new one comes.
     touch->ReMoveItemUse();

@@ -25,7 +25,7 @@ class UIImage;
 
 class ScreenMain : public ScreenBase {
 public:
-    static inline ScreenMain* Instance = nullptr;
+    static inline LastInstance<ScreenMain> Instance;
 
     static constexpr int BattleFrameRate = 120;
     static constexpr float SlowTimeScale = 0.2f;

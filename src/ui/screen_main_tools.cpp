@@ -39,7 +39,7 @@ void ScreenMain::OnChangeScrollMap() {
 }
 
 void ScreenMain::ZoomTo(float value) {
-    BattleManager* bm = BattleManager::Instance;
+    BattleManager* bm = BattleManager::Instance.Get();
     if (!bm || !bm->CamBattle) return;
     float offset = (value - _scrollDefautValue) * maxScrollY;
     bm->CamBattle->orthographicSize = offset + _sizeDefaut;
@@ -94,7 +94,7 @@ void ScreenMain::ClearAllObj() {
 }
 
 void ScreenMain::ReturnSpawn() {
-    BattleManager* bm = BattleManager::Instance;
+    BattleManager* bm = BattleManager::Instance.Get();
     if (!bm) return;
     // What blew up or was cleared is gone already: undo takes the latest spawn still there.
     while (!bm->CacheSpawns.empty() && !bm->CacheSpawns.back()) bm->CacheSpawns.pop_back();
@@ -104,7 +104,7 @@ void ScreenMain::ReturnSpawn() {
 }
 
 void ScreenMain::UndoObjectSpawn() {
-    BattleManager* bm = BattleManager::Instance;
+    BattleManager* bm = BattleManager::Instance.Get();
     if (!bm) return;
     if (!bm->ObjectSpawns.empty() && TouchManager::Instance) TouchManager::Instance->NoteUndo(bm->ObjectSpawns.back().Get());
     bm->UndoObjectSpawn();
@@ -129,7 +129,7 @@ void ScreenMain::ActiveTNT() {
 }
 
 void ScreenMain::ToggleHand() {
-    TouchManager* touch = TouchManager::Instance;
+    TouchManager* touch = TouchManager::Instance.Get();
     if (!touch) return;
     touch->SetHand(!touch->HandOn);
     if (HandButton) HandButton->color = touch->HandOn ? OnColorButton : OffColorButton;

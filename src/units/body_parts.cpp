@@ -256,8 +256,12 @@ void BodyParts::OnCollisionBegin(const Collision& collision) {
     // A loose part with no unit is hurt by any contact.
     if (mainBody && !InMask(isGround, other)) return;
     if (!rgBody) return;
-    // The speed of approach, before the solver stopped the part.
-    float dmg = std::fabs(collision.relativeVelocity().Magnitude() * rgBody->mass() * ParameterPhysic);
+    // The speed of the impact: how fast the part came at the surface (along the contact normal),
+    // before the solver stopped it. A foot sweeping along the ground in a stride is no landing.
+    Vector2 v = collision.relativeVelocity();
+    const std::vector<ContactPoint>& contacts = collision.contacts();
+    float speed = contacts.empty() ? v.Magnitude() : std::fabs(Vector2::Dot(v, contacts[0].normal));
+    float dmg = std::fabs(speed * rgBody->mass() * ParameterPhysic);
     if (dmg > kLandingThreshold) {
         std::vector<Vector2> points;
         for (const ContactPoint& p : collision.contacts()) points.push_back(p.point);

@@ -4,11 +4,7 @@
 #include "platform/storage/settings.h"
 
 void AudioManager::Awake() {
-    if (Instance) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    Instance.Claim(this);
 }
 
 void AudioManager::Start() {
@@ -24,7 +20,7 @@ void AudioManager::Start() {
 }
 
 void AudioManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Release(this);
 }
 
 Sound* AudioManager::Find(const std::string& codeName) {

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "platform/scene/object.h"
+#include "util/manager_instance.h"
 #include "util/sound.h"
 
 class AudioManager : public Component {
 public:
     // The first live manager; later ones remove their scene object.
-    static inline AudioManager* Instance = nullptr;
+    static inline FirstInstance<AudioManager> Instance;
 
     std::vector<Sound> sounds;
 

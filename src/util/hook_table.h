@@ -6,10 +6,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/base/resets.h"
+
 template <class T>
 struct HookTable {
     static T& Get() {
         static T hooks;
+        // A table joins the reset list the first time it is used.
+        [[maybe_unused]] static const bool joined = Resets::Join("hook table", [] { T::Reset(); });
         return hooks;
     }
     // Forgets every hook (tests and scene clears start from here).

@@ -50,7 +50,7 @@ void Apply(const BlastSpec& blast) {
     };
     // Damage can set off other explosives at once, which may take colliders caught here out of play:
     // each collider is looked at again when its turn comes.
-    if (MapGenerateManager* map = MapGenerateManager::Instance)
+    if (MapGenerateManager* map = MapGenerateManager::Instance.Get())
         for (const Ref<Collider>& c : cells)
             if (c) map->DmgInCell(Vector2(PositionOf(c.Get())), falloffOf(c.Get()) * blast.damage);
     for (const Ref<Collider>& c : objects) {

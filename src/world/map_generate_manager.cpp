@@ -5,6 +5,7 @@
 #include "pools/game_object_extension.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/resets.h"
 #include "platform/runtime/state_dump.h"
 #include "platform/scene/reflect.h"
 #include "world/block_module.h"
@@ -16,29 +17,25 @@
 std::string MapGenerateManager::PosToKey(int X, int Y) { return std::to_string(X) + "|" + std::to_string(Y); }
 
 void MapGenerateManager::Awake() {
-    if (Instance && Instance != this) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!Instance.Claim(this)) return;
     StateDump::AddSection("map", [this] { return DumpState(); });
 }
 
 void MapGenerateManager::OnEnable() {
     // Routines run only for active components, which a component becomes right after Awake.
-    if (Instance != this || generationStarted_) return;
+    if (generationStarted_) return;
     generationStarted_ = true;
     Routines::Start(this, HandleRawData());
 }
 
 void MapGenerateManager::Start() {
     // Started after the generation, so it finds the layout when both wake at the end of the frame.
-    if (Instance == this) Routines::Start(this, HandleSpawnMaterials());
+    Routines::Start(this, HandleSpawnMaterials());
 }
 
 void MapGenerateManager::OnDestroy() {
     if (Instance != this) return;
-    Instance = nullptr;
+    Instance.Release(this);
     StateDump::RemoveSection("map");
 }
 
@@ -274,3 +271,7 @@ Json MapGenerateManager::DumpState() const {
 
 REFLECT(MapGenerateManager, Component, FIELD(Zones), FIELD(materialPrefabs), FIELD(SizeHorizontal), FIELD(PivotSpawn),
         FIELD(DataVaults), FIELD(DataAboveEnvironment), FIELD(bomberPlanePosStart), METHOD(ResetMap));
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("map reset listeners", [] { MapGenerateManager::EndResetMap.RemoveAllListeners(); });
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/scene/event_list.h"
 #include "platform/time/routine.h"
+#include "util/manager_instance.h"
 #include "world/map_records.h"
 #include "world/ordered_map.h"
 
@@ -20,7 +21,7 @@ template <typename V> using CellTable = OrderedMap<Vector2Int, V, Vector2IntHash
 class MapGenerateManager : public Component {
 public:
     // The map of the current battle scene.
-    static inline MapGenerateManager* Instance = nullptr;
+    static inline FirstInstance<MapGenerateManager> Instance;
     // Told when a map reset has rebuilt the map (the battle screen lifts its loading cover).
     static inline EventList<> EndResetMap;
 

@@ -1,6 +1,14 @@
 // Every authored asset loads: templates instantiate, scenes build, sprites decode, sounds render.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/config_manager.h"
+#include "pools/base_item_controller.h"
+#include "pools/resource_collections.h"
+
 #include "platform/assets/project_settings.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
@@ -11,13 +19,13 @@
 #include "platform/scene/world.h"
 #include "platform/time/animator.h"
 #include "platform/time/loop.h"
+#include "units/body_parts.h"
 
 namespace {
 class Validator : public ::testing::Test {
 protected:
     void SetUp() override {
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
-        Template::ClearCache();
         Engine::Get().Reset();
         // The project settings' names and collision matrix load too.
         Physics::LoadCollisionMatrix(ProjectSettings::Load().raw);
@@ -38,6 +46,35 @@ TEST_F(Validator, EveryTemplateInstantiates) {
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+// Body-part joints: a break force of 0 would mean "breaks on the first step" to an author and
+// "cannot break" to the game, so templates write a positive force; the bands must fall in order.
+TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
+    int parts = 0;
+    for (const std::string& f : Resources::List("Prefabs", {".json"})) {
+        std::string path = f.substr(0, f.size() - 5);
+        SceneObject* o = nullptr;
+        try {
+            o = Template::Load(path)->Instantiate();
+        } catch (const std::exception&) {
+            continue;  // reported by the test above
+        }
+        for (BodyParts* bp : o->GetComponentsInChildren<BodyParts>(true)) {
+            parts++;
+            std::string where = path + "/" + bp->gameObject()->name();
+            for (Vector3 a : {bp->AngleHigh, bp->AngleMedium, bp->AngleLow}) {
+                EXPECT_TRUE(std::isfinite(a.x) && std::isfinite(a.y) && a.x <= a.y) << where << ": limits";
+                EXPECT_TRUE(std::isfinite(a.z) && a.z > 0) << where << ": a break force of " << a.z;
+            }
+            EXPECT_GT(bp->MaxBodyPartsHP, bp->MediumBodyPartsHP) << where;
+            EXPECT_GT(bp->MediumBodyPartsHP, bp->LowBodyPartsHP) << where;
+            EXPECT_GT(bp->LowBodyPartsHP, 0) << where;
+            EXPECT_FALSE(bp->Codename.empty()) << where;
+        }
+        DestroyImmediate(o);
+    }
+    EXPECT_GT(parts, 100) << "the unit templates were seen";
 }
 
 TEST_F(Validator, EverySceneBuilds) {
@@ -81,3 +118,29 @@ TEST_F(Validator, EverySpriteSoundAndAnimationLoads) {
     }
 }
 }  // namespace
+
+// The menu's catalog and the item collection agree: every listed item spawns from a template and
+// shows an icon; every spawnable template is listed under a tab.
+TEST_F(Validator, TheCatalogListsEverySpawnableTemplateWithAnIcon) {
+    ConfigManager& config = ConfigManager::Instance();
+    ASSERT_NO_THROW(config.ReadAllConfigs());
+    ResourceCollections c = ResourceCollections::Load();
+    std::set<std::string> listed;
+    for (const auto& [tab, memory] : config.memoryConfig)
+        for (const ConfigItem& item : memory.ConfigItems) {
+            listed.insert(item.CodeName);
+            EXPECT_TRUE(c.GetResourceObj(item.CodeName, TypeResourceObj::ITEM)) << tab << ": " << item.CodeName;
+            EXPECT_TRUE(c.GetResourceSprite(item.CodeName, TypeResourceSprite::ICON)) << tab << ": " << item.CodeName;
+        }
+    for (const auto& [tab, library] : config.defaultSave)
+        for (const ItemSave& item : library.items)
+            EXPECT_TRUE(listed.count(item.CodeName)) << "the default library's " << item.CodeName << " is in no tab";
+    static const reflect::TypeInfo* spawnable = reflect::Registry::Of(typeid(BaseItemController));
+    for (const DataObj& entry : c.items.gameObjects) {
+        auto t = entry.Source.Get();
+        ASSERT_TRUE(t) << entry.CodeName;
+        bool root = std::any_of(t->root().components.begin(), t->root().components.end(),
+                                [](const Template::Comp& k) { return k.type && k.type->IsA(spawnable); });
+        if (root) EXPECT_TRUE(listed.count(entry.CompareName())) << entry.CompareName() << " is spawnable but in no tab";
+    }
+}

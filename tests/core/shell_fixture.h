@@ -33,20 +33,12 @@ inline Image TestImage(int w, int h) {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Get().Reset();
-        GameHooks::Reset();
-        Services::Reset();
-        StoredSettings::Close();
-        StoredSettings::DeleteAll();
+        Engine::Get().ResetDevice();
         Clock::SetOverride(LocalAt(2026, 3, 5));
         WriteTables();
     }
     void TearDown() override {
-        Engine::Get().Reset();
-        GameHooks::Reset();
-        Services::Reset();
-        StoredSettings::DeleteAll();
-        Clock::SetOverride(std::nullopt);
+        Engine::Get().ResetDevice();
     }
 
     // Two library types, two packages, one unit template with its setup and icon.

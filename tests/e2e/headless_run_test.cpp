@@ -81,7 +81,8 @@ TEST(HeadlessRun, ScreenshotsAtChosenFramesAndBadArgumentsFail) {
 TEST(HeadlessRun, TheMenusExitButtonEndsTheRunAndItsDumpIsStillWritten) {
     fs::path d = TempDir("quit");
     {
-        std::ofstream(d / "quit.txt") << "wait 3\npress ButtonComfirm\nwait 1.5\npress ButtonExit\nwait 20\n";
+        // The daily reward due on a first run opens over the menu; the back action puts it away.
+        std::ofstream(d / "quit.txt") << "wait 3\npress ButtonComfirm\nwait 1.5\nkey Escape\nframes 2\npress ButtonExit\nwait 20\n";
     }
     ASSERT_EQ(RunSandbox("--seed 2 --scene Bootstrap --script " + (d / "quit.txt").string() + " --dump-state " +
                          (d / "end.json").string() + " --data-dir " + (d / "data").string()),

@@ -3,6 +3,7 @@
 #include "pools/destroy_self_timer.h"
 #include "pools/match_sorting_parent.h"
 #include "pools/trail_clear_with_pool.h"
+#include "platform/render/sprite_mask.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "pools/sprite_mask_range_fixer.h"
@@ -132,5 +133,64 @@ TEST_F(SortingTest, APlacedSpriteMatchesWhenItStartsOnlyIfAskedTo) {
         Frames(1);
         EXPECT_EQ(Sprite(o)->sortingOrder, isAwake ? 8 : 2);
     }
+}
+}  // namespace
+
+namespace {
+class MaskBandTest : public PoolWorld {
+protected:
+    void SetUp() override {
+        PoolWorld::SetUp();
+        SpriteMaskRangeFixer::index = 0;
+    }
+    // A masked body part with its clothes on "Units"; it takes its band at its first frame.
+    struct Part {
+        SpriteRenderer *body, *clothes;
+        SpriteMask* mask;
+    };
+    Part MaskedPart(bool withMask = true) {
+        SceneObject* p = SceneObject::Create("Part");
+        Part part{p->AddComponent<SpriteRenderer>(), SceneObject::Create("Clothes", p->transform())->AddComponent<SpriteRenderer>(),
+                  withMask ? p->AddComponent<SpriteMask>() : nullptr};
+        part.body->sortingLayerName = "Units";
+        part.body->sprite = Sprites::Load("UI/Game/Gift");
+        p->AddComponent<SpriteMaskRangeFixer>()->rendererClothes.Reset(part.clothes);
+        return part;
+    }
+};
+
+TEST_F(MaskBandTest, EachMaskedSpriteTakesTheNextBandOfThreeOrders) {
+    Part a = MaskedPart(), b = MaskedPart();
+    Frames(1);
+    for (auto [part, band] : {std::pair{a, 3}, std::pair{b, 6}}) {
+        SCOPED_TRACE(band);
+        EXPECT_EQ(part.body->sortingOrder, band - 1);
+        EXPECT_EQ(part.clothes->sortingOrder, band);
+        EXPECT_EQ(part.clothes->sortingLayerName, "Units");
+        EXPECT_EQ(part.mask->sprite, part.body->sprite) << "the mask shows the sprite's shape";
+        EXPECT_TRUE(part.mask->isCustomRangeActive);
+        EXPECT_EQ(part.mask->backSortingLayerName, "Units");
+        EXPECT_EQ(part.mask->frontSortingLayerName, "Units");
+        EXPECT_EQ(part.mask->backSortingOrder, band - 2);
+        EXPECT_EQ(part.mask->frontSortingOrder, band);
+    }
+    // Without a mask nothing is taken.
+    Part bare = MaskedPart(false);
+    Frames(1);
+    EXPECT_EQ(bare.body->sortingOrder, 0);
+    EXPECT_EQ(SpriteMaskRangeFixer::index, 6);
+}
+
+TEST_F(MaskBandTest, TheBandCounterStartsAgainAfter334MaskedSprites) {
+    for (int i = 0; i < 333; i++) MaskedPart();
+    Frames(1);
+    EXPECT_EQ(SpriteMaskRangeFixer::index, 999);
+    Part last = MaskedPart();
+    Frames(1);
+    EXPECT_EQ(last.body->sortingOrder, 1001);
+    EXPECT_EQ(SpriteMaskRangeFixer::index, 0);
+    Part next = MaskedPart();
+    Frames(1);
+    EXPECT_EQ(next.body->sortingOrder, 2) << "the first band again";
 }
 }  // namespace

@@ -219,10 +219,12 @@ TEST_F(PoolTest, TypedSpawnFindsTheComponentOnTheRootOnly) {
 }
 
 TEST_F(PoolTest, OnlyTheFirstManagerServesAndASpawnWithoutTemplateGivesNothing) {
-    Ref<PoolManager> second(SceneObject::Create("Other")->AddComponent<PoolManager>());
+    Ref<SceneObject> secondObject(SceneObject::Create("Other"));
+    Ref<PoolManager> second(secondObject->AddComponent<PoolManager>());
     EXPECT_EQ(PoolManager::Instance(), pools);
     Frames(1);
     EXPECT_FALSE(second);
+    EXPECT_FALSE(secondObject) << "a later manager goes with its object, as every later manager does";
     Log::SetQuiet(true);
     EXPECT_EQ(GameObjectExtension::Spawn(nullptr, {}), nullptr);
     Log::SetQuiet(false);

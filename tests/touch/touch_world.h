@@ -38,10 +38,14 @@ protected:
         assets.Write("Prefabs/Pen.json", R"({"name": "Pen", "components": [{"type": "BaseItemController"}]})");
         assets.Write("Prefabs/Torch.json", R"({"name": "Torch", "components": [{"type": "CountingTool"}]})");
         assets.Write("Prefabs/Lamp.json", R"({"name": "Lamp", "components": [{"type": "CountingTool"}]})");
+        assets.Write("Prefabs/Doll.json", R"({"name": "Doll", "components": [{"type": "Unit", "codeName": "Doll"}],
+            "children": [{"name": "Body", "components": [{"type": "RigidBody"}, {"type": "BoxCollider", "size": [1, 2]},
+              {"type": "Balance"}, {"type": "BodyParts", "balance": "@.:Balance"}]}]})");
         assets.Write("Objects/ItemObjectCollection.json", R"({"type": "GameObjectCollection", "gameObjects": [
             {"CodeName": "Soldier", "Source": "template:Soldier"}, {"CodeName": "Gun", "Source": "template:Gun"},
             {"CodeName": "Crate", "Source": "template:Crate"}, {"CodeName": "Pen", "Source": "template:Pen"},
-            {"CodeName": "Torch", "Source": "template:Torch"}, {"CodeName": "Lamp", "Source": "template:Lamp"}]})");
+            {"CodeName": "Torch", "Source": "template:Torch"}, {"CodeName": "Lamp", "Source": "template:Lamp"},
+            {"CodeName": "Doll", "Source": "template:Doll"}]})");
         Resources::SetRoot(assets.root());  // forgets the listing made before these files
         Template::ClearCache();
         collections = ResourceCollections::Load();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/game_hooks.h"
+#include "platform/base/log.h"
 #include "support/temp_assets.h"
 #include "platform/render/texture.h"
 #include "platform/widgets/image.h"
@@ -155,6 +156,19 @@ TEST_F(GuiManagerTest, TheCacheDecodesAKeyOnceAndSkipsRecordsWithoutAPicture) {
     EXPECT_EQ(gui->GetTexture2D("IconMod8")->height(), 5);
 }
 
+TEST_F(GuiManagerTest, CustomUnitPicturesShareOneBudgetAndThoseBeyondItAreLeftOutByName) {
+    MakeManagers();
+    gui->modPictureBudget = 100;
+    int warnings = Log::WarningCount();
+    Log::SetQuiet(true);
+    EXPECT_TRUE(gui->GetOrCreateTexture2D("IconModA", TextureSave::FromImage(Picture(8, 8, 10))));
+    EXPECT_FALSE(gui->GetOrCreateTexture2D("IconModB", TextureSave::FromImage(Picture(8, 8, 20))));
+    EXPECT_TRUE(gui->GetOrCreateTexture2D("IconModC", TextureSave::FromImage(Picture(6, 6, 30))));
+    Log::SetQuiet(false);
+    EXPECT_EQ(Log::WarningCount(), warnings + 2);  // the decoder's reason and the picture left out
+    EXPECT_EQ(gui->Texture2DModCache.count("IconModB"), 0u);
+}
+
 // A saved 2 x 2 checker, decoded by the cache and shown 240 pixels wide: with point filtering each
 // quarter is one flat colour and the edges between them stay hard; a blurred copy next to it shows
 // what the check catches.
@@ -269,16 +283,16 @@ TEST_F(GuiManagerTest, ALaterManagerRemovesItselfAndTheFirstKeepsItsScreensAndCa
     EXPECT_TRUE(gui->GetTexture2D("IconMod2")) << "the shell's hooks still reach the first manager";
 }
 
-TEST_F(GuiManagerTest, AnyPartOfTheGameFindsTheManagerItNeeds) {
-    // None was made: asking makes one, and later asks get the same.
-    GUIManager* made = GUIManager::Instance();
-    ASSERT_TRUE(made);
-    EXPECT_EQ(GUIManager::Instance(), made);
-    Engine::Get().Reset();
-    // One authored inactive in a loaded scene is found and used.
+TEST_F(GuiManagerTest, LookingTheManagerUpNeverMakesOneAndAnAuthoredOneServesOnceAwake) {
+    EXPECT_EQ(GUIManager::Instance(), nullptr);
+    for (SceneObject* root : World::Get().AllRoots())
+        EXPECT_TRUE(root->GetComponentsInChildren<GUIManager>(true).empty()) << "the lookup made nothing";
+    // One authored inactive in a loaded scene registers when it wakes.
     SceneObject* o = SceneObject::Create("Managers");
     o->SetActive(false);
     auto* authored = o->AddComponent<GUIManager>();
+    EXPECT_EQ(GUIManager::Instance(), nullptr);
+    o->SetActive(true);
     EXPECT_EQ(GUIManager::Instance(), authored);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/base/image.h"
 #include "platform/scene/reflect.h"
+#include "support/dump_json.h"
 #include "support/frame_checks.h"
 #include "support/run_sandbox.h"
 #include "support/temp_dir.h"
@@ -19,21 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 const fs::path kScript = fs::path(SANDBOX_SOURCE_ASSETS) / ".." / "tests" / "ui" / "new_player_flow.txt";
 
-Json Load(const fs::path& p) {
-    std::ifstream in(p);
-    return in ? Json::parse(in) : Json();
-}
-
-// Share of sampled pixels that differ between two frames of the same size.
-double Changed(const Image& a, const Image& b) {
-    if (a.width != b.width || a.height != b.height) return 1;
-    size_t changed = 0, total = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4 * 13, total++)
-        if (std::abs(int(a.rgba[i]) - int(b.rgba[i])) + std::abs(int(a.rgba[i + 1]) - int(b.rgba[i + 1])) +
-                std::abs(int(a.rgba[i + 2]) - int(b.rgba[i + 2])) > 24)
-            changed++;
-    return double(changed) / double(total);
-}
+Json Load(const fs::path& p) { return LoadJson(p); }
 
 // The text of the first label in the dumped objects whose text matches `pattern`.
 std::string FindLabel(const Json& node, const std::regex& pattern) {
@@ -51,14 +38,6 @@ std::string FindLabel(const Json& node, const std::regex& pattern) {
     return "";
 }
 
-// The first dumped object (or scene node) of that name, depth first.
-Json FindObject(const Json& node, const std::string& name) {
-    if (node.is_object() && node.value("name", "") == name) return node;
-    if (node.is_object() || node.is_array())
-        for (auto& [k, v] : node.items())
-            if (Json found = FindObject(v, name); !found.is_null()) return found;
-    return Json();
-}
 
 // The first authored component of that type in a scene file.
 Json FindComponent(const Json& node, const std::string& type) {
@@ -112,12 +91,19 @@ TEST_P(NewPlayerFlow, StartToBattlePauseSettingsAndBack) {
         EXPECT_EQ(holder.value("children", Json::array()).size(), pair["value"].get<size_t>()) << pair["key"];
     }
 
-    EXPECT_EQ(Popups(Load(dir.Path() / "3_menu.json")), (List{"PopupMenu"}));
+    Json menu = Load(dir.Path() / "3_menu.json");
+    EXPECT_EQ(Popups(menu), (List{"PopupMenu", "PopupDaily"})) << "a first run has its daily reward due";
+    EXPECT_EQ(menu["settings"].value("DayTake", ""), "-1");
+    Json claimed = Load(dir.Path() / "3_menu_claimed.json");
+    EXPECT_EQ(Popups(claimed), (List{"PopupMenu"})) << "the daily reward closes itself after the claim";
+    EXPECT_EQ(claimed["settings"].value("DayTake", ""), "0");
+    EXPECT_EQ(claimed["settings"].value("DayPlay", ""), "1");
 
     Json battle = Load(dir.Path() / "4_battle.json");
     EXPECT_EQ(battle["interface"]["currentScreen"], "Main");
-    EXPECT_TRUE(Popups(battle).empty());
+    EXPECT_EQ(Popups(battle), (List{"PopupGift"})) << "the battle opens with the gift";
     EXPECT_EQ(battle["settings"].value("DemoScene", ""), "First");
+    EXPECT_TRUE(Popups(Load(dir.Path() / "4_battle_gift.json")).empty()) << "claiming closes the gift";
 
     Json pause = Load(dir.Path() / "5_pause.json"), later = Load(dir.Path() / "5_pause_later.json");
     EXPECT_EQ(Popups(pause), (List{"PopupPause"}));

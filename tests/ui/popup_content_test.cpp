@@ -101,6 +101,18 @@ TEST_F(PopupContentTest, TheSettingsExitButtonShowsOnlyInTheBattleGroupAndLeadsT
     EXPECT_EQ(Shown(), (List{"PopupMenu"}));
 }
 
+TEST_F(PopupContentTest, SettingsExitFromTheBattleEndsLikeThePauseMenuButton) {
+    gui->SetScreen("Main");
+    Frames(1);
+    Press("ScreenMain/ButtonSetting");
+    ASSERT_TRUE(IsShown("PopupSetting/Panel/Buttons/ButtonExit"));
+    Press("PopupSetting/Panel/Buttons/ButtonExit");
+    EXPECT_EQ(Shown(), (List{"PopupMenu"}));
+    EXPECT_EQ(gui->CurrentScreen(), "") << "no battle buttons left behind the menu";
+    EXPECT_FALSE(IsShown("ScreenMain/ButtonPause"));
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
 TEST_F(PopupContentTest, ThePauseStopsGameTimeWhileItsPanelSlidesInAndClosingResumes) {
     Time::timeScale = 1;
     PopupPause* p = PopupPause::Create();
@@ -152,7 +164,7 @@ TEST_F(PopupContentTest, PlayShowsTheBattleScreenAndNotesTheFirstVisitOfTheMap) 
     EXPECT_EQ(StoredSettings::GetString("DemoScene"), "First");
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_EQ(Time::targetFrameRate, ScreenMain::BattleFrameRate);
-    EXPECT_TRUE(Shown().empty()) << "the menu closed; the gift popup is not there yet";
+    EXPECT_EQ(Shown(), (List{"PopupGift"})) << "the menu closed and the battle starts with the gift";
 }
 
 TEST_F(PopupContentTest, TheCreatorReplacesTheBattleSceneAndItsBackButtonReturnsToTheMenu) {
@@ -325,7 +337,8 @@ TEST_F(PopupContentTest, ConfirmingTheAgeShrinksTheButtonThenOpensTheMainMenu) {
     EXPECT_EQ(Shown(), (List{"PopupAge"}));
     EXPECT_LT(age->ButtonComfirm->transform()->localScale().x, 0.8f) << "the button shrinks away";
     Seconds(0.35f);
-    EXPECT_EQ(Shown(), (List{"PopupMenu"})) << "one menu, however often confirm was pressed";
+    EXPECT_EQ(Shown(), (List{"PopupMenu", "PopupDaily"}))
+        << "one menu and the daily reward due on a first run, however often confirm was pressed";
 }
 
 TEST_F(PopupContentTest, ExitButtonsQuitTheGame) {

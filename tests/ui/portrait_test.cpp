@@ -9,13 +9,18 @@
 #include "platform/assets/resources.h"
 #include "platform/widgets/graphic.h"
 #include "ui/popup_age.h"
+#include "ui/popup_bundle_in_game.h"
+#include "ui/popup_daily.h"
 #include "ui/popup_debugging.h"
 #include "ui/popup_example.h"
+#include "ui/popup_gift.h"
 #include "ui/popup_menu.h"
 #include "ui/popup_message.h"
+#include "ui/popup_more_item.h"
 #include "ui/popup_pause.h"
 #include "ui/popup_rate.h"
 #include "ui/popup_setting.h"
+#include "ui/popup_unlock.h"
 #include "ui/popup_update_app.h"
 #include "ui/screen_base.h"
 #include "ui_fixture.h"
@@ -78,6 +83,11 @@ TEST_F(PortraitTest, EveryPopupAndScreenStaysInsideTheWindow) {
         {"PopupDebugging", [] { return PopupDebugging::Create(); }},
         {"PopupChooseTheTemplate", [] { return PopupChooseTheTemplate::Create(); }},
         {"PopupGallery", [] { return PopupGallery::Create({"/photos/Cat.png", "/photos/Dog.png"}, [](std::string) {}); }},
+        {"PopupDaily", [] { return PopupDaily::Create(); }},
+        {"PopupGift", [] { return PopupGift::Create(); }},
+        {"PopupMoreItem", [] { return PopupMoreItem::Create("Bomb"); }},
+        {"PopupUnlockAds", [] { return PopupUnlock::Create("Knight"); }},
+        {"PopupBundleInGame", [] { return PopupBundleInGame::Create(); }},
     };
     int checked = 0;
     for (const std::string& path : Resources::List("Prefabs/Popups", {".json"})) {

@@ -25,28 +25,14 @@
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Get().Reset();
-        Input::Reset();
-        EventSystem::Reset();
-        GameHooks::Reset();
-        Application::Reset();
-        StoredSettings::Close();
-        StoredSettings::DeleteAll();
+        Engine::Get().ResetDevice();
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
         ProjectSettings::Load();
-        Template::ClearCache();
-        Sprites::ClearCache();
         ASSERT_TRUE(Renderer::Init({.headless = true, .width = 1920, .height = 1080}));
         WidgetSystem::Install();
     }
     void TearDown() override {
-        Engine::Get().Reset();
-        Input::Reset();
-        EventSystem::Reset();
-        GameHooks::Reset();
-        StoredSettings::DeleteAll();
-        Template::ClearCache();
-        Sprites::ClearCache();
+        Engine::Get().ResetDevice();
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
     }
 

@@ -6,7 +6,17 @@
 #include "unit_fixture.h"
 
 namespace {
-using Burning = UnitWorld;
+class Burning : public UnitWorld {
+protected:
+    // One part of a unit set alight on its own (the fire reaches no neighbour), a frame later.
+    BodyParts* AloneAlight(Unit* u, const char* code, float dmg, float rate) {
+        BodyParts* bp = Part(u, code);
+        bp->RangeDetectedBurning = 0;
+        u->TriggerFire(bp, 0, dmg, rate);
+        Frames(1);
+        return bp;
+    }
+};
 
 // Effects burning on the part: its active children that emit particles.
 int FireEffects(const BodyParts* bp) {
@@ -62,10 +72,8 @@ TEST_F(Burning, AnUnburnablePartNeitherBurnsNorPassesTheFireOn) {
 
 TEST_F(Burning, ABurningPartLosesHitPointsAtItsRateUntilItBreaksOff) {
     Unit* u = Spawn("Human");
-    BodyParts* arm = Part(u, "LowerArmL");
-    arm->RangeDetectedBurning = 0;  // this part alone
-    u->TriggerFire(arm, 0, 2, 0.1f);
-    Seconds(1.01f);
+    BodyParts* arm = AloneAlight(u, "LowerArmL", 2, 0.1f);
+    Seconds(1);
     // 2 every 0.1 s, each wait ending on a frame boundary.
     float lost = arm->MaxBodyPartsHP - arm->currentBodyPartsHP;
     EXPECT_GE(lost, 14);
@@ -77,10 +85,7 @@ TEST_F(Burning, ABurningPartLosesHitPointsAtItsRateUntilItBreaksOff) {
 
 TEST_F(Burning, FreezingABurningPartPutsItOutAndLetsTheFireReachItAgain) {
     Unit* u = Spawn("Human");
-    BodyParts* head = Part(u, "Head");
-    head->RangeDetectedBurning = 0;
-    u->TriggerFire(head, 0, 1, 0.1f);
-    Frames(1);
+    BodyParts* head = AloneAlight(u, "Head", 1, 0.1f);
     ASSERT_TRUE(head->IsCorrosive);
     float hp = head->currentBodyPartsHP;
     head->StartFreeze();
@@ -109,10 +114,7 @@ TEST_F(Burning, AcidSpreadsWithoutFireToEveryPartThatCanCorrode) {
 
 TEST_F(Burning, PooledEffectsGoBackToTheirPoolBeforeTheUnitIsRemoved) {
     Unit* u = Spawn("Human");
-    BodyParts* head = Part(u, "Head");
-    head->RangeDetectedBurning = 0;
-    u->TriggerFire(head, 0, 0, 10);
-    Frames(1);
+    BodyParts* head = AloneAlight(u, "Head", 0, 10);
     ASSERT_EQ(head->CorrosiveFXs.size(), 1u);
     Ref<SceneObject> fx = head->CorrosiveFXs[0];
     u->UpdateHp(-1);

@@ -31,14 +31,11 @@ protected:
 
     void SetUp() override {
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
-        Template::ClearCache();
         Engine::Get().Reset();
         Engine::Get().SetDeterministic(true, kFrame, 1);
-        Physics::ResetSettings();
         Physics::LoadCollisionMatrix(ProjectSettings::Load().raw);
         collections = ResourceCollections::Load();
         ResourceCollections::SetCurrent(&collections);
-        UnitHooks::Reset();
         pools = SceneObject::Create("Managers")->AddComponent<PoolManager>();
         SceneObject* floor = SceneObject::Create("Floor");
         floor->SetLayer(Layers::NameToLayer("Ground"));
@@ -46,11 +43,8 @@ protected:
         floor->AddComponent<BoxCollider>()->SetSize({60, 1});
     }
     void TearDown() override {
-        UnitHooks::Reset();
         ResourceCollections::SetCurrent(nullptr);
         Engine::Get().Reset();
-        Physics::ResetSettings();
-        Layers::Reset();
     }
     void Frames(int n) {
         for (int i = 0; i < n; i++) Engine::Get().Frame(kFrame);

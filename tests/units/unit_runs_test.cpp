@@ -16,10 +16,18 @@
 namespace {
 class UnitRun : public ::testing::Test {
 protected:
-    void Run(const std::string& script) {
+    int RunStatus(const std::string& script) {
         std::ofstream(dir.File("script.txt")) << script;
-        std::string args = "--scene MapTest --seed 1 --width 640 --height 360 --script " + dir.File("script.txt") + " --data-dir " + dir.File("data");
-        ASSERT_EQ(RunSandbox(args, dir.File(""), dir.File("log.txt")), 0) << args;
+        std::string args = "--scene MapTest --seed 1 --width 640 --height 360 --script " + dir.File("script.txt") +
+                           " --data-dir " + dir.File("data");
+        return RunSandbox(args, dir.File(""), dir.File("log.txt"));
+    }
+    void Run(const std::string& script) { ASSERT_EQ(RunStatus(script), 0) << script; }
+    std::string Log() const {
+        std::ifstream in(dir.File("log.txt"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     Json Units(const std::string& dump) const {
         std::ifstream in(dir.File(dump));
@@ -48,6 +56,33 @@ protected:
     }
     TempDir dir;
 };
+
+TEST_F(UnitRun, ADamagedPartShowsInTheDumpAndBadArgumentsStopTheRunWithTheLine) {
+    Run("wait 0.2\nspawn-unit Knight -20 1.5 4\nwait 0.5\ndamage-part 0 UpperArmL 30\ndamage-part 0 Head 10\ndump hit.json\n");
+    const Json knight = Units("hit.json")[0];
+    EXPECT_EQ(knight["team"], 4);
+    EXPECT_EQ(knight["code"], "Knight");
+    EXPECT_GT(knight["id"].get<std::string>().size(), 36u) << "a GUID and the time";
+    EXPECT_STREQ(PartOf(knight, "UpperArmL")["band"].get<std::string>().c_str(), "medium");
+    EXPECT_FLOAT_EQ(PartOf(knight, "Head")["hp"].get<float>(), 80);
+    EXPECT_FLOAT_EQ(knight["hp"].get<float>(), 140) << "direct hits cost the unit too";
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    for (Case c : {Case{"spawn-unit Dragon 0 2", "no unit named 'Dragon'"},
+                   Case{"spawn-unit Human 0 2 1.5", "team '1.5' is not a whole number"},
+                   Case{"spawn-unit Human nan 2", "'nan'"},
+                   Case{"damage-part 3 Head 5", "unit index 3 is out of range (1 units)"},
+                   Case{"damage-part 0 Tail 5", "unit 0 has no part 'Tail'"},
+                   Case{"damage-part 0 Head inf", "'inf'"},
+                   Case{"freeze-unit -1", "unit index -1 is out of range"}}) {
+        std::string script = "spawn-unit Human -20 1.5\n" + std::string(c.line) + "\n";
+        EXPECT_NE(RunStatus(script), 0) << c.line;
+        EXPECT_NE(Log().find("script.txt:2: "), std::string::npos) << c.line;
+        EXPECT_NE(Log().find(c.why), std::string::npos) << c.line << "\n" << Log();
+    }
+}
 
 TEST_F(UnitRun, TwelveDifferentUnitsStandForTenSeconds) {
     const char* codes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton", "Ninja",

@@ -18,28 +18,25 @@ namespace {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Get().Reset();
-        Audio::Reset();
+        Engine::Get().ResetDevice();
         Haptics::ClearRecord();
-        StoredSettings::Close();
-        StoredSettings::DeleteAll();
         assets.Write("Sounds/Beep.json", R"({"synth": {"layers": [{"wave": "sine", "freq": 440, "duration": 0.3}]}})");
         assets.Write("Sounds/Boop.json", R"({"synth": {"layers": [{"wave": "square", "freq": 220, "duration": 0.3}]}})");
     }
     void TearDown() override {
-        Engine::Get().Reset();
-        Audio::Reset();
-        StoredSettings::DeleteAll();
+        Engine::Get().ResetDevice();
     }
-    // A manager whose table holds "Alarm" twice (Beep first, then Boop) and "Blip" (Boop).
+    // A manager whose table holds "Alarm" twice (Beep first, then Boop) and "Blip" (Boop); null
+    // when it removed itself in its first frame (a manager was already there).
     AudioManager* MakeManager() {
         Json node = Json::parse(R"({"name": "Audio", "components": [{"type": "AudioManager", "sounds": [
             {"CodeName": "Alarm", "clip": "sound:Beep", "volume": 0.5},
             {"CodeName": "Alarm", "clip": "sound:Boop"},
             {"CodeName": "Blip", "clip": "sound:Boop", "typeSound": "MUSIC"}]}]})");
-        SceneObject* o = Template::FromJson(node, "test")->Instantiate();
+        // Held by handle: a second manager destroys its object within the frame.
+        Ref<SceneObject> o = Template::FromJson(node, "test")->Instantiate();
         Engine::Get().Frame(0.02f);  // the manager starts and makes its sources
-        return o->GetComponent<AudioManager>();
+        return o ? o->GetComponent<AudioManager>() : nullptr;
     }
     static std::vector<std::string> Played() {
         std::vector<std::string> clips;
@@ -88,7 +85,7 @@ TEST_F(AudioTest, OnlyTheFirstSoundOfANameIsPlayedOrStopped) {
 
 TEST_F(AudioTest, ASecondManagerRemovesItselfAndControllersPlayThroughTheFirst) {
     AudioManager* first = MakeManager();
-    MakeManager();
+    EXPECT_EQ(MakeManager(), nullptr);
     EXPECT_EQ(AudioManager::Instance, first);
     int managers = 0;
     for (SceneObject* root : World::Get().AllRoots()) managers += root->GetComponent<AudioManager>() ? 1 : 0;

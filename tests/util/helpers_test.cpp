@@ -11,17 +11,16 @@
 #include "util/extension_methods.h"
 #include "util/extension_physics.h"
 #include "util/extension_space.h"
+#include "util/hook_table.h"
 
 namespace {
 class Helpers : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Get().Reset();
-        Physics::ResetSettings();
     }
     void TearDown() override {
         Engine::Get().Reset();
-        Physics::ResetSettings();
     }
 };
 }  // namespace
@@ -148,3 +147,17 @@ TEST(PhysicsHelpers, ContactPointsImpactDamageAndTravelTime) {
     EXPECT_FLOAT_EQ(ExtensionPhysics::DmgWithF(0.5f, hit), 2.5f);
     EXPECT_FLOAT_EQ(ExtensionPhysics::TimeForSnV({0, 0, 0}, 2, {6, 8, 0}), 5);
 }
+
+namespace {
+struct ProbeHooks : HookTable<ProbeHooks> {
+    std::function<int()> answer;
+};
+
+TEST(HookTables, AnEngineResetEmptiesEveryTableInUse) {
+    ProbeHooks::Get().answer = [] { return 7; };
+    EXPECT_EQ(CallHook(ProbeHooks::Get().answer), 7);
+    Engine::Get().Reset();
+    EXPECT_FALSE(ProbeHooks::Get().answer);
+    EXPECT_EQ(CallHook(ProbeHooks::Get().answer), 0);
+}
+}  // namespace

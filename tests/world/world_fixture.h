@@ -31,7 +31,6 @@ protected:
         // Seeded, then frames last what each test asks.
         Engine::Get().SetDeterministic(true, kFrame, 5);
         Engine::Get().SetDeterministic(false, kFrame, 0);
-        Physics::ResetSettings();
         std::ifstream settings(std::string(SANDBOX_SOURCE_ASSETS) + "/ProjectSettings.json");
         std::stringstream text;
         text << settings.rdbuf();
@@ -56,8 +55,6 @@ protected:
     }
     void TearDown() override {
         Engine::Get().Reset();
-        Physics::ResetSettings();
-        Layers::Reset();
     }
     static void Frames(int n, float step = kFrame) {
         for (int i = 0; i < n; i++) Engine::Get().Frame(step);

@@ -4,6 +4,7 @@
 
 #include "platform/assets/json_asset.h"
 #include "platform/assets/resources.h"
+#include "platform/base/resets.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/world.h"
 
@@ -360,3 +361,7 @@ void Install() {
     World::Get().SetSceneLoader([](const std::string& name, Scene&) { Build(name); });
 }
 }  // namespace SceneFiles
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("template cache", [] { Template::ClearCache(); });
+}  // namespace

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/bounded_log.h"
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 #include "platform/time/time.h"
 
 namespace {
@@ -179,3 +180,7 @@ Json RecordJson() {
 }
 
 }  // namespace Audio
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("playing voices and their record", [] { Audio::Reset(); });
+}  // namespace

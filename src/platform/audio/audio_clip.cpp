@@ -13,6 +13,7 @@
 #include "platform/assets/resources.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
+#include "platform/base/resets.h"
 
 namespace {
 
@@ -120,3 +121,7 @@ reflect::Setter<std::shared_ptr<AudioClip>> reflect::Codec<std::shared_ptr<Audio
     }
     return [clip](std::shared_ptr<AudioClip>& d, InstanceContext&) { d = clip; };
 }
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("audio clip cache", [] { AudioClip::ClearCache(); });
+}  // namespace

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fmt/format.h>
 
+#include "platform/base/resets.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -168,3 +169,7 @@ bool DateTime::TryParse(std::string_view text, DateTime& out) {
 void Clock::SetOverride(std::optional<DateTime> now) { OverrideSlot() = now; }
 
 const std::optional<DateTime>& Clock::Override() { return OverrideSlot(); }
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("clock override", [] { Clock::SetOverride(std::nullopt); });
+}  // namespace

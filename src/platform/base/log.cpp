@@ -4,6 +4,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/base/resets.h"
+
 namespace {
 struct LogState {
     std::shared_ptr<spdlog::logger> console;
@@ -56,3 +58,7 @@ void SetQuiet(bool quiet) { State().quiet = quiet; }
 int WarningCount() { return State().warnings; }
 int ErrorCount() { return State().errors; }
 }  // namespace Log
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("log quiet switch", [] { Log::SetQuiet(false); });
+}  // namespace

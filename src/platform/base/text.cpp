@@ -1,6 +1,9 @@
 #include "platform/base/text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 bool IsAsciiSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -77,4 +80,18 @@ std::vector<std::string> Split(std::string_view text, char separator) {
         parts.emplace_back(text.substr(start, at - start));
         start = at + 1;
     }
+}
+
+NumberText ParseDouble(std::string_view text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, out);
+    if (text.empty() || stop != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return NumberText::NotANumber;
+    if (ec == std::errc::result_out_of_range) {
+        // strtod rounds an underflow to the nearest value (zero or a denormal) and says HUGE_VAL
+        // for an overflow.
+        out = std::strtod(std::string(text).c_str(), nullptr);
+        if (std::isinf(out)) return NumberText::OutOfRange;
+    }
+    return std::isfinite(out) ? NumberText::Ok : NumberText::OutOfRange;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Small string helpers: whitespace runs, trimming, ASCII case and splitting.
+// Small string helpers: whitespace runs, trimming, ASCII case, splitting and reading numbers.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,3 +14,8 @@ std::string ToLower(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Splits at every `separator`; empty parts are kept, so "a||b" gives three parts.
 std::vector<std::string> Split(std::string_view text, char separator);
+
+enum class NumberText { Ok, NotANumber, OutOfRange };
+// Reads the whole text as a decimal number, correctly rounded; one too small to hold reads as
+// zero of its sign, one too large (and nan, inf) is OutOfRange.
+NumberText ParseDouble(std::string_view text, double& out);

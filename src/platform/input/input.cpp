@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/resets.h"
 #include "platform/input/input_script.h"
 #include "platform/time/loop.h"
 #include "platform/time/time.h"
@@ -274,6 +275,13 @@ void AdvanceFrame() {
     s.textPending.clear();
 }
 
+std::vector<std::string> KeysDown() {
+    std::vector<std::string> out;
+    for (const auto& [name, key] : S().keys)
+        if (key.down) out.push_back(name);
+    return out;
+}
+
 int touchCount() { return int(S().touches.size()); }
 
 Touch GetTouch(int index) {
@@ -325,3 +333,7 @@ bool GetKeyUp(const std::string& name) {
 const std::string& inputString() { return S().text; }
 
 }  // namespace Input
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("input state and script", [] { Input::Reset(); });
+}  // namespace

@@ -19,6 +19,7 @@
 // Keys are named as SDL names them ("Escape", "Space", "Return", "A", "Left"), any case. The device's
 // back action counts as "Escape".
 #include <string>
+#include <vector>
 
 #include "platform/base/math.h"
 
@@ -61,6 +62,8 @@ bool GetKeyDown(const std::string& name);
 bool GetKeyUp(const std::string& name);
 // Text typed in this frame (for text fields).
 const std::string& inputString();
+// The keys pressed in this frame, by name (for recording a session).
+std::vector<std::string> KeysDown();
 
 // ---- the feeding side, shared by SDL events and scripts (positions in screen pixels) ----
 void QueueMouseMove(Vector2 position);

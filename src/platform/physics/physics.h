@@ -70,8 +70,12 @@ bool GetIgnoreCollision(const Collider* a, const Collider* b);
 // (default on); colliders entering the world afterwards follow a change.
 bool mergeStatics();
 void SetMergeStatics(bool on);
-// Contacts the simulation holds that touch now, and the merged pieces of static chunks.
-int TouchingContactCount();
+// Contacts the simulation holds that touch now, all and those with a static body; and the merged
+// pieces of static chunks.
+struct ContactCounts {
+    int touching = 0, withStatic = 0;
+};
+ContactCounts CountContacts();
 int MergedPieceCount();
 
 // Runs one step as the engine's fixed step does: objects moved since the last step teleport their

@@ -1,6 +1,7 @@
 // World settings, the layer collision matrix and ignored pairs.
 #include <algorithm>
 
+#include "platform/base/resets.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -83,9 +84,14 @@ void Simulate(float dt) { PhysicsWorld::Get().Step(dt); }
 bool mergeStatics() { return PhysicsWorld::Get().mergeStatics; }
 void SetMergeStatics(bool on) { PhysicsWorld::Get().mergeStatics = on; }
 
-int TouchingContactCount() {
-    int n = 0;
-    for (b2Contact* c = PhysicsWorld::Get().world().GetContactList(); c; c = c->GetNext()) n += c->IsTouching();
+ContactCounts CountContacts() {
+    ContactCounts n;
+    for (b2Contact* c = PhysicsWorld::Get().world().GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        n.touching++;
+        n.withStatic += c->GetFixtureA()->GetBody()->GetType() == b2_staticBody ||
+                        c->GetFixtureB()->GetBody()->GetType() == b2_staticBody;
+    }
     return n;
 }
 
@@ -94,3 +100,7 @@ int MergedPieceCount() { return PhysicsWorld::Get().chunks().pieceCount(); }
 void ResetSettings() { PhysicsWorld::Get().ResetSettings(); }
 
 }  // namespace Physics
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("physics settings", [] { Physics::ResetSettings(); });
+}  // namespace

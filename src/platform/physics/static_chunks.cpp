@@ -135,10 +135,7 @@ void StaticChunks::Flush(b2World& world) {
 }
 
 void StaticChunks::DropPiece(Chunk& k, Piece& p) {
-    // What rested on it settles again on what replaces it (or falls), instead of hanging asleep.
-    for (b2ContactEdge* e = k.body->GetContactList(); e; e = e->next)
-        if (e->contact->IsTouching() && (e->contact->GetFixtureA() == p.fixture || e->contact->GetFixtureB() == p.fixture))
-            e->other->SetAwake(true);
+    // The simulation wakes what touched it, which then settles on what replaces it (or falls).
     k.body->DestroyFixture(p.fixture);
     p.fixture = nullptr;
 }

@@ -93,6 +93,8 @@ bool Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vecto
     Draw::Flush();
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
+    // Blending an opaque picture changes nothing but takes the rasteriser's slowest path.
+    SDL_SetTextureBlendMode(native, texture->opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(Renderer::Get().sdl(), native, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     B().sent++;
     return true;
@@ -254,6 +256,17 @@ void FillRect(Rect screen, Color color) {
 
 void FillPolygon(std::span<const Vector2> points, Color color) { Fan(points, color, true); }
 
+void Copy(SDL_Texture* texture, Rect part, Vector2 at, bool blend) {
+    SDL_Renderer* r = Renderer::Get().sdl();
+    if (!r || !texture) return;
+    Flush();
+    SDL_Rect src{int(part.x), int(part.y), int(part.width), int(part.height)};
+    SDL_Rect dst{int(at.x), int(at.y), src.w, src.h};
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, texture, &src, &dst);
+    B().sent++;
+}
+
 void FillTriangles(std::span<const Vector2> points, Color color) { Fan(points, color, false); }
 
 void Text(const TextTexture& text, Vector2 topLeft, Color tint) {
@@ -295,6 +308,7 @@ void Flush() {
     Batch& b = B();
     SDL_Renderer* r = Renderer::Get().sdl();
     if (r && !b.indices.empty()) {
+        if (b.texture) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);  // vertex colours may fade it
         SDL_RenderGeometry(r, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
                            int(b.indices.size()));
         b.sent++;

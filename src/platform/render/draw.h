@@ -16,6 +16,7 @@
 #include "platform/render/texture.h"
 
 class Camera;
+struct SDL_Texture;
 struct TextTexture;
 
 // One corner of a triangle. uv is a fraction of the texture with v = 0 at its top row, as the
@@ -47,6 +48,9 @@ void Quad(const Camera& camera, Texture* texture, Rect uv, const std::array<Vect
 // A picture filling a screen rectangle.
 void Image(Texture* texture, Rect screen, Color color = Color::white(), Rect uv = {0, 0, 1, 1});
 void FillRect(Rect screen, Color color);
+// Part of a texture of the target itself (a render target), in whole pixels from its top-left,
+// copied as it is with its top-left at `at`; blended over what is there or replacing it.
+void Copy(SDL_Texture* texture, Rect part, Vector2 at, bool blend);
 // A convex polygon, as a fan from its first point.
 void FillPolygon(std::span<const Vector2> points, Color color);
 // Every three points one triangle.

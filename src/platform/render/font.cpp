@@ -6,6 +6,7 @@
 
 #include "platform/assets/resources.h"
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 
 namespace {
 constexpr const char* BundledFont = "DejaVuSans";
@@ -102,3 +103,7 @@ Vector2 Font::Measure(int size, const std::string& text) const {
     TTF_SizeUTF8(f, text.c_str(), &w, &h);
     return {float(w), float(h)};
 }
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("font cache", [] { Font::ClearCache(); });
+}  // namespace

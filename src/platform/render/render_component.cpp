@@ -21,4 +21,4 @@ void RenderComponent::SetSortingLayerID(int id) { sortingLayerName = Layers::Sor
 
 const std::vector<RenderComponent*>& RenderComponent::All() { return Renderers::All(); }
 
-REFLECT(RenderComponent, Component, FIELD(sortingLayerName), FIELD(sortingOrder), FIELD(maskInteraction));
+REFLECT(RenderComponent, Component, FIELD(sortingLayerName), FIELD(sortingOrder), FIELD(maskInteraction), FIELD(cacheStatic));

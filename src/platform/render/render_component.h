@@ -30,6 +30,9 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+    // Drawn, while it stands still, from the cached picture of its chunk (static_pictures.h): for
+    // the many pictures of the map, which change only where a block breaks or comes back.
+    bool cacheStatic = false;
 
     // Position of the sorting layer in draw order; a name the project does not list sorts as
     // "Default" (or first when there is none).
@@ -41,12 +44,17 @@ public:
     virtual Bounds bounds() const = 0;
     // Draws itself through a camera; the render system calls it in draw order.
     virtual void Draw(RenderContext& cx) = 0;
+    // A value that changes whenever what it draws would (picture, colour, pose); false for
+    // renderers that cannot be drawn from a cached picture.
+    virtual bool PictureSignature(uint64_t& signature) const { return false; }
 
     // Every renderer that exists, active or not, in creation order.
     static const std::vector<RenderComponent*>& All();
 
 private:
+    friend class StaticPictures;
     uint64_t serial_;
+    uint64_t cachedSignature_ = 0;  // as its chunk's picture last drew it
 };
 
 // Resolves a sorting layer name as renderers and masks do.

@@ -26,6 +26,9 @@ RenderContext::RenderContext(const Camera& camera, std::vector<MaskShape> masks)
     : camera_(camera), worldToScreen_(camera.WorldToScreen()),
       screen_{0, 0, float(camera.pixelWidth()), float(camera.pixelHeight())}, masks_(std::move(masks)) {}
 
+RenderContext::RenderContext(const Camera& camera, const Affine2& worldToTarget, Vector2 targetSize)
+    : camera_(camera), worldToScreen_(worldToTarget), screen_{0, 0, targetSize.x, targetSize.y} {}
+
 bool RenderContext::OffScreen(std::span<const Vertex> vertices) const {
     if (vertices.empty()) return true;
     Rect r = EnclosingRect(vertices, [](const Vertex& v) { return v.position; });

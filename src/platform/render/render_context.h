@@ -21,6 +21,8 @@ struct MaskShape {
 class RenderContext {
 public:
     RenderContext(const Camera& camera, std::vector<MaskShape> masks);
+    // Drawing through the camera's eyes onto another target of the given size (a cached picture).
+    RenderContext(const Camera& camera, const Affine2& worldToTarget, Vector2 targetSize);
 
     const Camera& camera() const { return camera_; }
     const Affine2& worldToScreen() const { return worldToScreen_; }

@@ -67,6 +67,14 @@ void RenderSystem::RenderFrame() {
     std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     std::vector<SpriteMask*> masks = SpriteMask::Active();
 
+    // Pictures of cameras that are gone go with them.
+    redrawn_ = 0;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        bool live = std::any_of(cameras.begin(), cameras.end(), [&](Camera* c) { return c->GetInstanceID() == it->first; });
+        it = live && cacheStatics ? std::next(it) : pictures_.erase(it);
+    }
+    std::vector<RenderComponent*> seen;
+    std::vector<bool> cached;
     for (Camera* cam : cameras) {
         if (cam->clearFlags == CameraClearFlags::SolidColor) target.Clear(cam->backgroundColor);
         Affine2 view = cam->WorldToScreen();
@@ -74,12 +82,23 @@ void RenderSystem::RenderFrame() {
         for (SpriteMask* m : masks)
             if (cam->cullingMask & (1 << m->gameObject()->layer())) shapes.push_back(m->Shape(view));
         RenderContext cx(*cam, std::move(shapes));
-        for (const Entry& e : order) {
-            if (!(cam->cullingMask & (1 << e.r->gameObject()->layer()))) continue;
-            e.r->Draw(cx);
+        seen.clear();
+        for (const Entry& e : order)
+            if (cam->cullingMask & (1 << e.r->gameObject()->layer())) seen.push_back(e.r);
+        StaticPictures* pictures = nullptr;
+        if (cacheStatics) {
+            auto& p = pictures_[cam->GetInstanceID()];
+            if (!p) p = std::make_unique<StaticPictures>();
+            pictures = p.get();
+            pictures->BeginPass(*cam, seen, cached);
+        }
+        for (size_t i = 0; i < seen.size(); i++) {
+            if (pictures && cached[i]) pictures->DrawBand(*cam, *seen[i]);
+            else seen[i]->Draw(cx);
             drawn_++;
         }
         Draw::Flush();
+        if (pictures) redrawn_ += pictures->redrawnLastPass();
     }
     FrameProfile::Get().current().spritesDrawn = drawn_;
 

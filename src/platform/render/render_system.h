@@ -3,9 +3,12 @@
 // active renderers on the camera's layers in draw order (render_component.h), clipped by the sprite
 // masks; then the overlays (the interface) in their order, in screen pixels; then shows the frame.
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/render/static_pictures.h"
 #include "platform/time/loop.h"
 
 class RenderSystem : public EngineSystem {
@@ -34,6 +37,10 @@ public:
 
     // Renderers drawn in the last frame, summed over cameras.
     int drawnLastFrame() const { return drawn_; }
+    // Whether renderers marked cacheStatic are drawn from cached chunk pictures (default on).
+    bool cacheStatics = true;
+    // Cached pictures drawn anew in the last frame, summed over cameras.
+    int picturesRedrawnLastFrame() const { return redrawn_; }
 
 private:
     RenderSystem() = default;
@@ -45,5 +52,7 @@ private:
     int nextOverlayId_ = 1;
     int drawn_ = 0;
     std::function<bool()> wanted_;
+    std::map<int, std::unique_ptr<StaticPictures>> pictures_;  // by camera
+    int redrawn_ = 0;
     bool lastDrawn_ = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/assets/json_asset.h"
 #include "platform/assets/resources.h"
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 #include "platform/base/text.h"
 #include "platform/base/xml.h"
 
@@ -257,3 +258,7 @@ Json Codec<SpritePtr>::Dump(const SpritePtr& s) {
     return "sprite:" + s->name;
 }
 }  // namespace reflect
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("sprite cache", [] { Sprites::ClearCache(); });
+}  // namespace

@@ -1,6 +1,7 @@
 #include "platform/render/sprite_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/render/enclosing_rect.h"
@@ -40,6 +41,21 @@ void SpriteRenderer::Draw(RenderContext& cx) {
     auto pieces = drawMode == SpriteDrawMode::Sliced ? SlicedPieces(*sprite, local, 1.0f / sprite->pixelsPerUnit)
                                                      : TiledPieces(*sprite, local, sprite->size());
     for (const SpritePiece& p : pieces) cx.SubmitQuad(*this, tex, m, p.area, p.uv, c);
+}
+
+bool SpriteRenderer::PictureSignature(uint64_t& s) const {
+    // Mixed, not packed: any field changing changes the value (a collision is vanishingly rare).
+    auto mix = [&s](uint64_t v) { s = (s ^ v) * 0x100000001b3ull; };
+    s = 0xcbf29ce484222325ull;
+    mix(uint64_t(uintptr_t(sprite.get())));
+    mix(uint64_t(uintptr_t(sprite ? sprite->texture.get() : nullptr)));
+    mix(sprite && sprite->texture ? sprite->texture->appliedCount() : 0);
+    Color32 c(color);
+    mix(uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24 | uint64_t(flipX) << 32 |
+        uint64_t(flipY) << 33 | uint64_t(drawMode) << 34);
+    mix(uint64_t(std::bit_cast<uint32_t>(size.x)) << 32 | std::bit_cast<uint32_t>(size.y));
+    mix(transform()->poseVersion());
+    return maskInteraction == SpriteMaskInteraction::None;
 }
 
 REFLECT(SpriteRenderer, RenderComponent, FIELD(sprite), FIELD(color), FIELD(flipX), FIELD(flipY), FIELD(drawMode),

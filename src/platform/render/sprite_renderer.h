@@ -20,6 +20,7 @@ public:
     Rect localRect() const;
     Bounds bounds() const override;
     void Draw(RenderContext& cx) override;
+    bool PictureSignature(uint64_t& signature) const override;
 
 private:
     Affine2 LocalToWorld() const;

@@ -8,6 +8,8 @@
 #include <map>
 #include <tuple>
 
+#include "platform/base/resets.h"
+
 namespace {
 struct Key {
     std::string font;
@@ -95,3 +97,7 @@ void Clear() {
     C().index.clear();
 }
 }  // namespace TextCache
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("text picture cache", [] { TextCache::Clear(); });
+}  // namespace

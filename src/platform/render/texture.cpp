@@ -99,7 +99,10 @@ bool Texture::LoadImage(const uint8_t* data, size_t size, std::string* error) {
     return true;
 }
 
-void Texture::Apply() { applied_ = false; }
+void Texture::Apply() {
+    applied_ = false;
+    appliedCount_++;
+}
 
 std::shared_ptr<Texture> Texture::Copy(int x, int y, int w, int h) const {
     int x0 = std::clamp(x, 0, width()), y0 = std::clamp(y, 0, height());
@@ -158,6 +161,8 @@ SDL_Texture* Texture::Native() {
                           pixels_.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), pixels_.width * 4);
         SDL_UpdateTexture(native_, nullptr, argb.data(), pixels_.width * 4);
         applied_ = true;
+        opaque_ = true;
+        for (size_t i = 3; i < pixels_.rgba.size() && opaque_; i += 4) opaque_ = pixels_.rgba[i] == 255;
     }
     if (nativeFilter_ != filterMode) {
         SDL_SetTextureScaleMode(native_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -67,6 +67,8 @@ public:
     // same filtering, wrap mode and layout label; the whole picture without a rectangle.
     std::shared_ptr<Texture> Copy() const { return Copy(0, 0, width(), height()); }
     std::shared_ptr<Texture> Copy(int x, int y, int w, int h) const;
+    // Counts Apply calls: what is drawn from the texture changes when it does.
+    uint64_t appliedCount() const { return appliedCount_; }
     // A new texture of the given size, sampled from this one with `filter`.
     std::shared_ptr<Texture> Scaled(int width, int height, FilterMode filter) const;
     // The picture with rows top to bottom, as PNG encoding wants it.
@@ -74,6 +76,8 @@ public:
 
     // The uploaded copy on the current target, made or refreshed when needed; null without a target.
     SDL_Texture* Native();
+    // Every pixel fully opaque, as last uploaded: drawn without blending when not faded.
+    bool opaque() const { return opaque_; }
 
 private:
     size_t Index(int x, int y) const;
@@ -84,5 +88,7 @@ private:
     uint64_t nativeGeneration_ = 0;
     int nativeWidth_ = 0, nativeHeight_ = 0;
     bool applied_ = true;  // false after Apply until the next upload
+    uint64_t appliedCount_ = 0;
+    bool opaque_ = false;
     FilterMode nativeFilter_ = FilterMode::Bilinear;
 };

@@ -23,9 +23,11 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/script_runner.h"
+#include "platform/runtime/session_record.h"
 #include "platform/runtime/state_dump.h"
 #include "platform/scene/world.h"
 #include "platform/services/stand_in_services.h"
+#include "platform/storage/safe_file.h"
 #include "platform/storage/settings.h"
 #include "platform/time/loop.h"
 #include "platform/time/time.h"
@@ -101,7 +103,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         std::error_code fileEc;
         std::ifstream in;
         if (fs::is_regular_file(o.script, fileEc)) in.open(o.script, std::ios::binary);
-        if (!in) {
+        if (!in.is_open()) {
             Log::Error("--script: no readable script file at " + o.script);
             return 2;
         }
@@ -131,7 +133,8 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     }
 
     // Headless runs always step a fixed frame; a seed also fixes every random source.
-    bool deterministic = o.headless || o.seed.has_value();
+    // A recorded session steps fixed frames too, so its script replays frame for frame.
+    bool deterministic = o.headless || o.seed.has_value() || !o.record.empty();
     uint64_t seed = o.seed ? *o.seed : std::random_device{}();
     Engine::Get().SetDeterministic(deterministic, 1.0f / 60.0f, seed);
     // A seeded run also reads one fixed clock, so saved times and ids come out alike.
@@ -168,6 +171,8 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     if (maxFrames < 0 && o.seconds < 0 && o.headless && !script) maxFrames = 300;
     std::optional<ScriptRunner> runner;
     if (script) runner.emplace(std::move(*script));
+    std::optional<SessionRecord> record;
+    if (!o.record.empty()) record.emplace();
 
     // Exit codes: 2 when the run cannot start (arguments, inputs), 1 when it started and
     // something it was asked for failed (a script command, a screenshot, the dump), 0 otherwise.
@@ -207,6 +212,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
             exitCode = 1;
             break;
         }
+        if (record) record->Sample(frame);
         for (auto& s : o.screenshots)
             if (s.frame == frame) saveScreenshot(s.path);
         if (runner) {
@@ -225,6 +231,15 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     }
     for (auto& s : o.screenshots)
         if (s.frame < 0) saveScreenshot(s.path);
+    if (record) {
+        std::string why;
+        if (SafeFile::Write(o.record, record->Script(), &why)) {
+            Log::Info("recorded the session: " + o.record);
+        } else {
+            Log::Error("--record: " + why);
+            exitCode = 1;
+        }
+    }
     if (!o.dumpState.empty()) {
         std::string error;
         if (!StateDump::Write(o.dumpState, &error)) {

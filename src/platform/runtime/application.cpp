@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 #include "platform/render/renderer.h"
 
 namespace {
@@ -24,3 +25,7 @@ void Application::OpenURL(const std::string& url) {
     }
     if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());
 }
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("quit request", [] { Application::Reset(); });
+}  // namespace

@@ -1,10 +1,10 @@
 #include "platform/runtime/options.h"
 
 #include <charconv>
-#include <cmath>
 #include <fmt/format.h>
 
 #include "platform/base/datetime.h"
+#include "platform/base/text.h"
 
 namespace {
 // A day of game time; longer runs are typos.
@@ -52,7 +52,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             (a == "--width" ? o.width : a == "--height" ? o.height : o.frames) = n;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!ToNumber(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds <= 0 || o.seconds > MaxSeconds) {
+            if (ParseDouble(v, o.seconds) != NumberText::Ok || o.seconds <= 0 || o.seconds > MaxSeconds) {
                 error = fmt::format("--seconds takes a number above 0 and at most {:g}, got '{}'", MaxSeconds, v);
                 return std::nullopt;
             }

@@ -1,10 +1,12 @@
 #include "platform/runtime/script.h"
 
-#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 #include <map>
+
 #include <sstream>
+
+#include "platform/base/text.h"
 
 namespace {
 struct Shape {
@@ -35,11 +37,12 @@ constexpr float MaxMagnitude = 1e6f;
 // The number of an argument, or why it is none: finite, within MaxMagnitude, not negative where
 // it is a duration, whole where it counts frames.
 std::optional<std::string> CheckNumber(const std::string& verb, size_t index, const std::string& text, float& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (text.empty() || end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
-        return "'" + text + "' is not a number";
-    if (ec == std::errc::result_out_of_range || !std::isfinite(out) || std::fabs(out) > MaxMagnitude)
+    double d = 0;
+    NumberText read = ParseDouble(text, d);
+    if (read == NumberText::NotANumber) return "'" + text + "' is not a number";
+    if (read == NumberText::OutOfRange || std::fabs(d) > MaxMagnitude)
         return fmt::format("'{}' is out of range (at most {:g} either way)", text.substr(0, 40), MaxMagnitude);
+    out = static_cast<float>(d);
     bool duration = ((verb == "wait" || verb == "frames" || verb == "stroke") && index == 0) ||
                     (verb == "hold" && index == 2) || (verb == "drag" && index == 4);
     if (duration && out < 0) return "'" + text + "' is negative";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/base/resets.h"
+
 namespace {
 struct LayerData {
     std::array<std::string, 32> layers;
@@ -87,3 +89,7 @@ std::string SortingLayerName(int index) {
 
 const std::vector<std::string>& SortingLayers() { return D().sorting; }
 }  // namespace Layers
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("layers and sorting layers", [] { Layers::Reset(); });
+}  // namespace

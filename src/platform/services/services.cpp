@@ -1,5 +1,6 @@
 #include "platform/services/services.h"
 
+#include "platform/base/resets.h"
 #include "platform/services/stand_in_services.h"
 
 namespace {
@@ -35,3 +36,7 @@ void Reset() {
 }
 
 }  // namespace Services
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("outside services", [] { Services::Reset(); });
+}  // namespace

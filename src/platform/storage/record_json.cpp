@@ -1,12 +1,12 @@
 #include "platform/storage/record_json.h"
 
-#include <cfloat>
 #include <charconv>
 #include <climits>
-#include <cstdlib>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
-#include <rapidjson/encodedstream.h>
+
+#include "platform/base/text.h"
 
 namespace record_json {
 
@@ -118,7 +118,8 @@ void ReadValue(const Value& j, float& out, const Path& at) {
     if (j.IsNull()) return;
     if (!j.IsNumber()) at.Fail("expected a number");
     double d = j.GetDouble();
-    if (std::fabs(d) > FLT_MAX) at.Fail("expected a number within float range");
+    // Halfway past the largest float rounds to infinity; anything below rounds to a float.
+    if (std::fabs(d) >= 0x1.ffffffp127) at.Fail("expected a number within float range");
     out = static_cast<float>(d);
 }
 
@@ -163,17 +164,14 @@ public:
                 return i >= INT32_MIN && i <= INT32_MAX ? doc_.Int(static_cast<int>(i)) : doc_.Int64(i);
         }
         double d = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-        if (ec == std::errc::result_out_of_range) {
-            // Too small to hold reads as the nearest value, zero; too large is refused.
-            d = std::strtod(std::string(text).c_str(), nullptr);
-            if (std::isinf(d)) {
+        switch (ParseDouble(text, d)) {
+            case NumberText::Ok: break;
+            case NumberText::OutOfRange:
                 refusal = fmt::format("the number {} is out of range", text.substr(0, 40));
                 return false;
-            }
-        } else if (ec != std::errc()) {
-            refusal = fmt::format("{} is not a number", text.substr(0, 40));
-            return false;
+            case NumberText::NotANumber:
+                refusal = fmt::format("{} is not a number", text.substr(0, 40));
+                return false;
         }
         return doc_.Double(d);
     }

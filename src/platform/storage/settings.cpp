@@ -10,6 +10,7 @@
 
 #include "platform/base/datetime.h"
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -422,3 +423,7 @@ std::vector<std::string> StoredSettings::KeysWithPrefix(const std::string& prefi
 }
 
 std::string StoredSettings::Path() { return Current().path; }
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("stored settings", [] { StoredSettings::Close(); }, Resets::Scope::Device);
+}  // namespace

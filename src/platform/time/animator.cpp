@@ -9,6 +9,7 @@
 #include "platform/assets/json_asset.h"
 #include "platform/assets/resources.h"
 #include "platform/base/log.h"
+#include "platform/base/resets.h"
 #include "platform/time/time.h"
 
 using reflect::CompileContext;
@@ -439,3 +440,7 @@ void Animator::LateUpdate() {
     for (Binding& b : bindings_)
         if (Component* c = b.component.Get()) b.field->setFloat(c, b.value);
 }
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("animator controller cache", [] { AnimatorController::ClearCache(); });
+}  // namespace

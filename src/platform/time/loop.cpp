@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/random.h"
+#include "platform/base/resets.h"
 #include "platform/time/frame_profile.h"
 #include "platform/scene/world.h"
 #include "platform/time/routine.h"
@@ -26,13 +27,19 @@ void Engine::SetDeterministic(bool on, float frameStep, uint64_t seed) {
     if (on) Random::InitState(seed);
 }
 
-void Engine::Reset() {
+void Engine::Reset() { Clear(false); }
+
+void Engine::ResetDevice() { Clear(true); }
+
+void Engine::Clear(bool device) {
+    // Objects go first: their OnDestroy hooks still find the state they leave.
     World::Reset();
     Routines::StopAll();
     Tweens::KillAll(false);
     Time::Reset();
     FrameProfile::Get().Reset();
     fixedAccumulator_ = 0;
+    Resets::RunAll(device);
 }
 
 void Engine::Frame(float realDelta) {

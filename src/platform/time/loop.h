@@ -26,14 +26,18 @@ public:
 
     // Runs one frame that lasted realDelta seconds of wall time (ignored when deterministic).
     void Frame(float realDelta);
-    // Resets time, routines, tweens and the world (tests start from here).
+    // Returns the engine and the game to the state of a fresh process: the world, time, routines,
+    // tweens and everything that joined the reset list (platform/base/resets.h). Tests start here.
     void Reset();
+    // A fresh process on a new device: Reset, and the stored settings emptied as well.
+    void ResetDevice();
     // At most this many fixed steps per frame, so a long hitch does not snowball.
     int maxFixedStepsPerFrame = 8;
     // The longest frame the clock accepts.
     float maxDeltaTime = 0.3333f;
 
 private:
+    void Clear(bool device);
     std::vector<EngineSystem*> systems_;
     bool deterministic_ = false;
     float frameStep_ = 1.0f / 60.0f;

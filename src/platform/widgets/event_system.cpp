@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/resets.h"
 #include "platform/time/time.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/selectable.h"
@@ -241,3 +242,7 @@ void EventSystem::Reset() {
     Selected().Reset();
     g_lastPosition = {-1, -1};
 }
+
+namespace {
+[[maybe_unused]] const bool kResetJoined = Resets::Join("pointer and selection", [] { EventSystem::Reset(); });
+}  // namespace

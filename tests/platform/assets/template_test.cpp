@@ -136,7 +136,7 @@ TEST_F(TemplateTest, VariantsOverrideByTypeAndChildName) {
 
 struct BadCase {
     const char* what;
-    const char* json;
+    std::string json;
     const char* pointer;   // expected in the message
     const char* expected;  // expected in the message
 };
@@ -154,6 +154,13 @@ TEST_F(TemplateTest, ContentErrorsNameTheFileThePointerAndTheExpectation) {
         {"bad child key", R"({"name": "X", "children": [{"name": "C", "colour": 1}]})", "/children/0/colour", "got 'colour'"},
         {"bad layer", R"({"name": "X", "layer": "Nowhere"})", "/layer", "layer named"},
         {"broken json", R"({"name": )", "", "valid JSON"},
+        {"deep nesting", R"({"name": "X", "components": [{"type": "Bomb", "label": )" + std::string(100000, '[') + "}]}",
+         "", "nested deeper than"},
+        {"number overflow", R"({"name": "X", "components": [{"type": "Fuse", "time": 1e400}]})", "", "valid JSON"},
+        {"huge float", R"({"name": "X", "components": [{"type": "Fuse", "time": 1e300}]})", "/components/0/time", "finite number"},
+        {"huge position", R"({"name": "X", "position": [1e30, 0]})", "/position", "expected"},
+        {"huge vector", R"({"name": "X", "components": [{"type": "Bomb", "offset": [0, -1e20]}]})", "/components/0/offset", "expected [x, y]"},
+        {"int overflow", R"({"name": "X", "components": [{"type": "Bomb", "count": 99999999999}]})", "/components/0/count", "fits"},
     };
     for (const BadCase& c : cases) {
         assets.Write("Prefabs/Bad.json", c.json);
@@ -194,6 +201,38 @@ TEST_F(TemplateTest, ResourcePathsCannotLeaveTheFolder) {
         EXPECT_THROW(Resources::ReadText(bad), PathError) << bad;
     EXPECT_FALSE(Resources::ReadText("Config/Missing.json").has_value());
     std::filesystem::remove_all(outside);
+}
+
+TEST_F(TemplateTest, ARefusedLinkedTemplateIsNamedAsListed) {
+    auto outside = assets.root().parent_path() / ("outside-" + assets.root().filename().string());
+    std::filesystem::create_directories(outside);
+    { std::ofstream(outside / "Evil.json") << R"({"name": "Evil"})"; }
+    std::filesystem::create_directories(assets.root() / "Prefabs");
+    std::filesystem::create_symlink(outside / "Evil.json", assets.root() / "Prefabs" / "Evil.json");
+    try {
+        Template::Load("Evil");
+        ADD_FAILURE() << "loaded a template from outside the folder";
+    } catch (const LoadError& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("Prefabs/Evil.json"), std::string::npos) << msg;
+        EXPECT_EQ(msg.find(".."), std::string::npos) << msg;
+        EXPECT_EQ(msg.find(".json.json"), std::string::npos) << msg;
+    }
+    std::filesystem::remove_all(outside);
+}
+
+TEST_F(TemplateTest, ADeeplyNestedSceneIsRefused) {
+    std::string deep;
+    for (int i = 0; i < 50000; i++) deep += R"({"name": "n", "children": [)";
+    assets.Write("Scenes/Deep.json", R"({"name": "Deep", "objects": [)" + deep);
+    SceneFiles::Install();
+    try {
+        World::Get().LoadScene("Deep");
+        ADD_FAILURE() << "loaded the scene";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+    }
+    World::Get().SetSceneLoader(nullptr);
 }
 
 TEST_F(TemplateTest, ScenesBuildTheirObjects) {

@@ -22,15 +22,12 @@ protected:
     void SetUp() override {
         Engine::Get().Reset();
         Engine::Get().SetDeterministic(true, kStep, 1);
-        Audio::Reset();
         // 0.1 s and 0.3 s beeps.
         assets.Write("Sounds/Short.json", R"({"synth": {"wave": "sine", "freq": 600, "duration": 0.1}})");
         assets.Write("Sounds/UI/Long.json", R"({"synth": {"wave": "square", "freq": 300, "duration": 0.3}})");
     }
     void TearDown() override {
         Engine::Get().Reset();
-        Audio::Reset();
-        AudioClip::ClearCache();
     }
     void Frames(int n) {
         for (int i = 0; i < n; i++) Engine::Get().Frame(kStep);

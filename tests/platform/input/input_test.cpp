@@ -19,11 +19,9 @@ protected:
     void SetUp() override {
         Engine::Get().Reset();
         Engine::Get().SetDeterministic(true, kStep, 1);
-        Input::Reset();
         Input::Install();
     }
     void TearDown() override {
-        Input::Reset();
         Engine::Get().Reset();
     }
     void Frame() { Engine::Get().Frame(kStep); }

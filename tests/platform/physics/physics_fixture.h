@@ -23,11 +23,9 @@ protected:
     void SetUp() override {
         Engine::Get().Reset();
         Engine::Get().SetDeterministic(true, kStep, 3);
-        Physics::ResetSettings();
     }
     void TearDown() override {
         Engine::Get().Reset();
-        Physics::ResetSettings();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; i++) Engine::Get().Frame(kStep);

@@ -33,7 +33,6 @@ protected:
     void SetUp() override { Open(200, 100); }
     void TearDown() override {
         Engine::Get().Reset();
-        Layers::Reset();
         Renderer::Shutdown();
     }
     void Open(int w, int h) {

@@ -2,6 +2,7 @@
 
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
+#include "platform/base/log.h"
 #include "render_fixture.h"
 #include "support/temp_assets.h"
 
@@ -10,7 +11,6 @@ class SpriteFiles : public ::testing::Test {
 protected:
     void SetUp() override { Sprites::ClearCache(); }
     void TearDown() override {
-        Sprites::ClearCache();
         Engine::Get().Reset();
     }
 };
@@ -125,6 +125,38 @@ TEST_F(SpriteFiles, MissingOrBrokenArtSaysWhy) {
         std::string why;
         EXPECT_FALSE(Sprites::Load(c.name, &why)) << c.name;
         EXPECT_NE(why.find(c.says), std::string::npos) << c.name << ": " << why;
+    }
+}
+
+TEST_F(SpriteFiles, HugeSvgsAreDrawnAtTheLargestSizeWithAWarningAndNonFiniteOnesRefused) {
+    TempAssets assets;
+    assets.Write("Sprites/Wall.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40000 10000"><rect width="40000" height="10000"/></svg>)");
+    assets.Write("Sprites/Tiny.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)");
+    assets.Write("Sprites/Tiny.sprite.json", R"({"svgScale": 1e8})");
+    assets.Write("Sprites/Blown.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)");
+    assets.Write("Sprites/Blown.sprite.json", R"({"svgScale": 1e30})");
+    assets.Write("Sprites/Endless.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e39 10"/>)");
+    assets.Write("Sprites/Wild.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)");
+    assets.Write("Sprites/Wild.sprite.json", R"({"pixelsPerUnit": 1e300})");
+    int warnings = Log::WarningCount();
+    Log::SetQuiet(true);
+    SpritePtr wall = Sprites::Load("Wall");
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->texture->width(), Sprites::MaxSvgPixels);
+    EXPECT_EQ(wall->texture->height(), Sprites::MaxSvgPixels / 4);
+    // The world size is the one the SVG asks for, however few pixels it got.
+    EXPECT_NEAR(wall->size().x / wall->size().y, 4.0f, 1e-3);
+    EXPECT_EQ(Log::WarningCount(), warnings + 1);
+    SpritePtr tiny = Sprites::Load("Tiny");
+    ASSERT_TRUE(tiny);
+    EXPECT_LE(tiny->texture->width(), Sprites::MaxSvgPixels);
+    EXPECT_EQ(Log::WarningCount(), warnings + 2);
+    Log::SetQuiet(false);
+    for (const char* name : {"Endless", "Wild", "Blown"}) {
+        std::string why;
+        EXPECT_FALSE(Sprites::Load(name, &why)) << name;
+        EXPECT_NE(why.find(name), std::string::npos) << why;
     }
 }
 

@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         Engine::Get().Reset();
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);  // the font
-        Input::Reset();
         Input::Install();
         ASSERT_TRUE(Renderer::Init({.headless = true, .width = 640, .height = 360}));
         RenderSystem::Install();
@@ -31,7 +30,6 @@ protected:
     void TearDown() override {
         FrameOverlay::Uninstall();
         Engine::Get().Reset();
-        Input::Reset();
         Renderer::Shutdown();
     }
     static void Frames(int n) {

@@ -59,6 +59,46 @@ TEST(Script, ParsesCommandsAndReportsTheLineOfAnError) {
     }
 }
 
+TEST(Script, NumbersOutOfRangeAreRefusedWithTheirLine) {
+    std::string err;
+    const std::pair<std::string, const char*> bad[] = {
+        {"wait 1e39\n", "t.txt:1: '1e39' is out of range"},
+        {"frames 1\nwait " + std::string(200, '9') + "\n", "t.txt:2: '999"},
+        {"frames 1e30\n", "out of range"},
+        {"frames nan\n", "'nan' is out of range"},
+        {"frames 2.5\n", "not a whole number"},
+        {"wait -1\n", "negative"},
+        {"tap inf 3\n", "'inf' is out of range"},
+        {"spawn Box nan 0\n", "'nan' is out of range"},
+        {"spawn Box 0 0 -infinity\n", "out of range"},
+        {"drag 0 0 1 1 -0.5\n", "negative"},
+        {"tap 1e-50 0x10\n", "'0x10' is not a number"},
+    };
+    for (auto& [text, want] : bad) {
+        EXPECT_FALSE(ParseScript(text, "t.txt", err)) << text;
+        EXPECT_NE(err.find(want), std::string::npos) << err;
+    }
+    auto s = ParseScript("tap 1e-50 -12.5\nframes 3\n", "t.txt", err);
+    ASSERT_TRUE(s) << err;
+    EXPECT_EQ(s->commands[0].Num(0), 0.0f);
+    EXPECT_EQ(s->commands[1].Num(0), 3.0f);
+}
+
+TEST(Options, NumbersAndTheClockAreChecked) {
+    std::string err;
+    for (const char* v : {"nan", "inf", "-1", "0", "1e400", "1e9", "5s"}) {
+        EXPECT_FALSE(ParseOptions({"--seconds", v}, err)) << v;
+        EXPECT_NE(err.find("--seconds"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(ParseOptions({"--clock", "13/40/2026 10:00:00"}, err));
+    EXPECT_NE(err.find("--clock"), std::string::npos);
+    auto o = ParseOptions({"--clock", "02/03/2026 04:05:06", "--record", "r.txt", "--seconds", "2.5"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->clock->ToString(), "02/03/2026 04:05:06");
+    EXPECT_EQ(o->record, "r.txt");
+    EXPECT_EQ(o->seconds, 2.5);
+}
+
 TEST(LiveCall, CallsTheFirstActiveComponentOfTheType) {
     Engine::Get().Reset();
     SceneObject* off = SceneObject::Create("Off");

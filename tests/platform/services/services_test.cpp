@@ -23,10 +23,8 @@ protected:
     void SetUp() override {
         Engine::Get().Reset();
         Engine::Get().SetDeterministic(true, kStep, 1);
-        Services::Reset();
     }
     void TearDown() override {
-        Services::Reset();
         Engine::Get().Reset();
     }
     void Use(const std::string& text) { StandInServices::Get().Configure(ServiceSettings::Parse(text)); }

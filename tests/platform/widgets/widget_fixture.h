@@ -13,13 +13,11 @@ class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Get().Reset();
-        EventSystem::Reset();
         Screen(1920, 1080);
         // Frames lay the canvases out and draw them.
         WidgetSystem::Install();
     }
     void TearDown() override {
-        EventSystem::Reset();
         Engine::Get().Reset();
     }
 

@@ -1,0 +1,134 @@
+// Static blocks that ask to be merged share chunk bodies, yet every block answers queries, hears
+// contacts and leaves or comes back on its own, exactly as unmerged blocks do. Each case runs both
+// ways (merged and not) and must see the same.
+#include "physics_fixture.h"
+
+namespace {
+
+class MergedStatics : public PhysicsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Physics::SetMergeStatics(GetParam());
+    }
+    // A wall of unit blocks, columns x = 0 .. w - 1, rows y = 0 .. h - 1 downward from the top,
+    // block (x, y) centred at (x + 0.5, -y - 0.5), so the top surface is y = 0.
+    std::vector<std::vector<BoxCollider*>> blocks;
+    void MakeWall(int w, int h) {
+        blocks.assign(size_t(w), std::vector<BoxCollider*>(size_t(h)));
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                SceneObject* o = Make(std::to_string(x) + "|" + std::to_string(y), {float(x) + 0.5f, -float(y) - 0.5f});
+                auto* c = o->AddComponent<BoxCollider>();
+                c->SetMergeStatic(true);
+                blocks[size_t(x)][size_t(y)] = c;
+            }
+        Frames(1);
+    }
+    static std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->gameObject()->name());
+        return out;
+    }
+    static std::vector<std::string> Names(const std::vector<RaycastHit>& hs) {
+        std::vector<std::string> out;
+        for (const RaycastHit& h : hs) out.push_back(h.collider->gameObject()->name());
+        return out;
+    }
+    bool merged() const { return GetParam(); }
+};
+
+TEST_P(MergedStatics, QueriesFindEveryBlockOnItsOwn) {
+    MakeWall(20, 3);
+    blocks[5][0]->SetEnabled(false);  // a hole in the top row
+    Frames(1);
+    if (merged()) {
+        // Chunks are 16 units wide: in the first, the top row left and right of the hole and the
+        // two rows below; the second is one piece.
+        EXPECT_EQ(Physics::MergedPieceCount(), 4);
+        for (auto& column : blocks)
+            for (BoxCollider* c : column) EXPECT_EQ(c->merged(), c->enabled());
+    }
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Names(Physics::OverlapCircleAll({5.5f, -0.5f}, 0.6f)), (V{"4|0", "6|0", "5|1"}));
+    EXPECT_EQ(Names(Physics::OverlapCircleAll({2.5f, -1.5f}, 0.2f)), V{"2|1"});
+    // A ray from inside one block along the row meets each block after it.
+    EXPECT_EQ(Names(Physics::RaycastAll({0.5f, -2.5f}, {1, 0}, 3.2f)), (V{"0|2", "1|2", "2|2", "3|2"}));
+    RaycastHit down = Physics::Raycast({5.5f, 3}, {0, -1});
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down.collider, blocks[5][1]) << "through the hole onto the row below";
+    EXPECT_NEAR(down.distance, 4, 1e-4f);
+    EXPECT_EQ(Names(Physics::CircleCastAll({8.5f, 2}, 0.3f, {0, -1}, 2.5f)), V{"8|0"});
+    EXPECT_TRUE(blocks[7][2]->OverlapPoint({7.5f, -2.5f}));
+    EXPECT_NEAR(blocks[7][2]->bounds().center.x, 7.5f, 1e-5f);
+}
+
+TEST_P(MergedStatics, AContactIsHeardOnTheBlockItTouches) {
+    MakeWall(20, 2);
+    std::vector<std::string> log;
+    RigidBody* crate = Crate("Crate", {10.5f, 0.3f}, {2.5f, 0.6f});
+    Listen(crate, log);
+    for (int x = 7; x <= 13; x++) Listen(blocks[size_t(x)][0], log);
+    Frames(30);
+    EXPECT_NEAR(crate->position().y, 0.3f, 0.02f) << "it rests on the top row";
+    Physics::ContactCounts n = Physics::CountContacts();
+    // It lies across blocks 9, 10 and 11: one merged row, or three blocks of their own.
+    EXPECT_EQ(n.withStatic, merged() ? 1 : 3);
+    int heard = 0;
+    for (int x = 7; x <= 13; x++) {
+        std::string b = std::to_string(x) + "|0";
+        int begins = Count(log, "Crate.CollisionBegin(" + b + ")");
+        EXPECT_EQ(begins, Count(log, b + ".CollisionBegin(Crate)")) << b << " hears what the crate hears";
+        EXPECT_EQ(Count(log, "Crate.CollisionEnd(" + b + ")"), 0) << b;
+        if (x < 9 || x > 11) EXPECT_EQ(begins, 0) << b << " is not under the crate";
+        heard += begins;
+    }
+    EXPECT_EQ(heard, merged() ? 1 : 3);
+}
+
+TEST_P(MergedStatics, ABlockThatGoesLetsWhatRestedOnItFallAndComesBackWhole) {
+    MakeWall(20, 3);
+    std::vector<std::string> log;
+    RigidBody* crate = Crate("Crate", {6.5f, 0.25f}, {0.8f, 0.5f});
+    Listen(crate, log);
+    Frames(80);  // settled and asleep
+    ASSERT_TRUE(crate->IsSleeping());
+    blocks[6][0]->SetEnabled(false);
+    EXPECT_EQ(Count(log, "Crate.CollisionEnd(6|0)"), 0) << "heard after the next step, as any contact's end";
+    Frames(1);
+    EXPECT_EQ(Count(log, "Crate.CollisionEnd(6|0)"), 1);
+    Frames(60);
+    EXPECT_NEAR(crate->position().y, -0.75f, 0.02f) << "it fell into the hole and rests on the row below";
+    EXPECT_EQ(Count(log, "Crate.CollisionBegin(6|1)"), 1);
+    // Back again: the crate is lifted out, and a ball dropped there lands on the block.
+    crate->gameObject()->SetActive(false);
+    blocks[6][0]->SetEnabled(true);
+    RigidBody* ball = Ball("Ball", {6.5f, 3}, 0.3f);
+    Frames(120);
+    EXPECT_NEAR(ball->position().y, 0.3f, 0.02f);
+    if (merged()) EXPECT_EQ(Physics::MergedPieceCount(), 2) << "one piece for each chunk the wall is in again";
+}
+
+TEST_P(MergedStatics, IgnoredPairsAndLayersHoldForOneBlock) {
+    MakeWall(20, 3);
+    RigidBody* left = Ball("Left", {3.5f, 2}, 0.3f);
+    RigidBody* right = Ball("Right", {12.5f, 2}, 0.3f);
+    // The left ball passes through the top block under it only; the right one through the top
+    // block under it, moved to a layer that does not meet the balls'.
+    Physics::IgnoreCollision(left->GetComponent<Collider>(), blocks[3][0]);
+    Physics::IgnoreLayerCollision(0, 5);
+    blocks[12][0]->gameObject()->SetLayer(5);
+    Frames(150);
+    EXPECT_NEAR(left->position().y, -1 + 0.3f, 0.02f) << "on the second row";
+    EXPECT_NEAR(right->position().y, -1 + 0.3f, 0.02f) << "on the second row";
+    // And back: the pair meets again, so a fresh ball on that block stays on top.
+    Physics::IgnoreCollision(left->GetComponent<Collider>(), blocks[3][0], false);
+    left->gameObject()->SetActive(false);
+    RigidBody* again = Ball("Again", {3.5f, 2}, 0.3f);
+    Frames(150);
+    EXPECT_NEAR(again->position().y, 0.3f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, MergedStatics, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "merged" : "apart"; });
+}  // namespace

@@ -1,0 +1,181 @@
+// A new player's battle, run headless by the sandbox binary: the UNIT tab, five units tapped onto
+// the map, TNT placed on them and set off, undo and redo, a unit thrown with the hand, the map
+// reset behind its cover and the gift after it. Every stage has its screenshot and dump.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "platform/base/image.h"
+#include "support/dump_json.h"
+#include "support/frame_checks.h"
+#include "support/run_sandbox.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using List = std::vector<std::string>;
+
+// Screen points of world points for the battle camera as the scene places it.
+struct View {
+    int width, height;
+    float camX, camY, size;
+    std::string At(float x, float y) const {
+        float ppu = float(height) / (2 * size);
+        return fmt::format("{:.0f} {:.0f}", float(width) / 2 + (x - camX) * ppu, float(height) / 2 - (y - camY) * ppu);
+    }
+};
+
+View BattleView(int w, int h) {
+    Json scene = LoadJson(fs::path(SANDBOX_SOURCE_ASSETS) / "Scenes" / "DemoScene.json");
+    Json cam = FindObject(scene, "Main Camera");
+    return {w, h, cam["position"][0].get<float>(), cam["position"][1].get<float>(),
+            cam["components"][0]["orthographicSize"].get<float>()};
+}
+
+std::string Script(const View& v) {
+    // The fifth unit lands at x = -10; the hand grabs it there just after redo brings it back.
+    return fmt::format(R"(wait 3
+press ButtonComfirm
+wait 1.5
+press PopupDaily/Panel/ButtonClaim
+wait 0.8
+press ButtonPlay
+wait 0.5
+press PopupGift/Panel/ButtonClaim
+frames 5
+screenshot 01_battle.png
+select Human
+frames 2
+screenshot 02_unit_tab.png
+dump 02_unit_tab.json
+tap-world -22 6
+tap-world -19 6
+tap-world -16 6
+tap-world -13 6
+tap-world -10 6
+wait 1.5
+screenshot 03_units.png
+dump 03_units.json
+select TNT
+tap-world -16 9
+wait 1.2
+screenshot 04_tnt.png
+dump 04_tnt.json
+press ButtonTNT
+wait 0.6
+screenshot 05_blast.png
+dump 05_blast.json
+press ButtonUndo
+frames 2
+screenshot 06_undo.png
+dump 06_undo.json
+press ButtonRedo
+frames 1
+screenshot 07_redo.png
+dump 07_redo.json
+press ButtonHand
+drag {} {} 0.4
+frames 1
+dump 08_thrown.json
+wait 2.5
+screenshot 08_throw.png
+dump 08_throw.json
+press ButtonResetMap
+wait 0.9
+screenshot 09_cover.png
+dump 09_cover.json
+wait 2.6
+screenshot 10_reset.png
+dump 10_reset.json
+)",
+                       v.At(-10, 5.8f), v.At(-4, 8));
+}
+
+size_t Units(const Json& dump) { return dump["units"].is_array() ? dump["units"].size() : 0; }
+
+class BattleFlow : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(BattleFlow, UnitsTntUndoRedoHandAndReset) {
+    auto [w, h] = GetParam();
+    TempDir dir;
+    std::ofstream(dir.File("battle.txt")) << Script(BattleView(w, h));
+    std::string args = fmt::format("--seed 1 --scene Bootstrap --width {} --height {} --script battle.txt --data-dir data",
+                                   w, h);
+    ASSERT_EQ(RunSandbox(args, dir.Path().string(), dir.File("log.txt")), 0) << args;
+    auto dump = [&](const std::string& s) { return LoadJson(dir.Path() / (s + ".json")); };
+
+    // Every stage shows; the big steps change the picture.
+    const List stages = {"01_battle", "02_unit_tab", "03_units", "04_tnt", "05_blast", "06_undo",
+                         "07_redo",   "08_throw",    "09_cover", "10_reset"};
+    const std::set<std::string> changes = {"02_unit_tab", "03_units", "05_blast", "08_throw", "09_cover", "10_reset"};
+    Image previous;
+    for (const std::string& s : stages) {
+        Image shot;
+        ASSERT_TRUE(LoadImageFile(dir.File(s + ".png"), shot)) << s;
+        EXPECT_EQ(shot.width, w);
+        EXPECT_GT(DistinctColours(shot), 12u) << s << " is blank";
+        if (changes.count(s)) EXPECT_GT(Changed(previous, shot), 0.004) << s << " looks like the stage before";
+        previous = std::move(shot);
+    }
+
+    Json tab = dump("02_unit_tab");
+    EXPECT_EQ(tab["menu"]["openTab"], "UNIT");
+    EXPECT_TRUE(tab["menu"]["unitListShown"].get<bool>());
+    EXPECT_EQ(tab["menu"]["selection"]["codeName"], "Human");
+    EXPECT_EQ(tab["menu"]["buttons"][0]["codeName"], "Human");
+    EXPECT_TRUE(tab["menu"]["buttons"][0]["selected"].get<bool>());
+
+    Json units = dump("03_units");
+    ASSERT_EQ(Units(units), 5u);
+    for (const Json& u : units["units"]) EXPECT_EQ(u["code"], "Human");
+    EXPECT_EQ(units["touch"]["lastSpawn"]["result"], "spawned");
+
+    Json tnt = dump("04_tnt");
+    EXPECT_EQ(tnt["menu"]["selection"]["codeName"], "TNT");
+    EXPECT_EQ(tnt["touch"]["lastSpawn"], (Json{{"codeName", "TNT"}, {"result", "spawned"}}));
+    EXPECT_EQ(tnt["menu"]["buttons"][0]["left"], 4) << "the gift's five, one placed";
+    EXPECT_TRUE(FindObject(tnt["objects"], "TNT0").is_object());
+    Json blast = dump("05_blast");
+    EXPECT_FALSE(FindObject(blast["objects"], "TNT0").is_object()) << "set off: the TNT is gone";
+
+    Json undo = dump("06_undo"), redo = dump("07_redo");
+    EXPECT_EQ(Units(undo), Units(blast) - 1) << "undo takes the last unit, the TNT having blown";
+    EXPECT_EQ(undo["touch"]["redo"], 1);
+    EXPECT_EQ(Units(redo), Units(blast));
+    EXPECT_EQ(redo["touch"]["redo"], 0);
+    Json back = redo["units"].back();
+    EXPECT_NEAR(back["position"][0].get<float>(), -10, 0.5) << "back where it was first placed";
+
+    Json thrown = dump("08_thrown"), landed = dump("08_throw");
+    EXPECT_TRUE(thrown["menu"]["hand"].get<bool>());
+    EXPECT_GT(thrown["touch"]["lastThrow"][0].get<float>(), 8) << "let go with the finger's speed";
+    float landedX = landed["units"].back()["position"][0].get<float>();
+    EXPECT_GT(landedX, 0) << "thrown across the map";
+    EXPECT_LT(landedX, 30) << "and still on it";
+    EXPECT_EQ(Units(landed), Units(redo)) << "nothing was spawned with the hand";
+
+    EXPECT_TRUE(dump("09_cover")["menu"]["resettingMap"].get<bool>());
+    Json reset = dump("10_reset");
+    EXPECT_FALSE(reset["menu"]["resettingMap"].get<bool>());
+    EXPECT_EQ(reset["interface"]["popups"], (Json{"PopupGift"})) << "the gift follows a new map";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BattleFlow, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+// The battle scene loaded first holds the audio manager itself: clearing the battle keeps it.
+TEST(BattleClear, ClearingTheBattleKeepsTheAudioManager) {
+    TempDir dir;
+    std::ofstream(dir.File("clear.txt")) << "frames 10\ncall BattleManager.ClearCacheObj\nframes 3\ndump cleared.json\n";
+    ASSERT_EQ(RunSandbox("--seed 1 --scene DemoScene --script clear.txt --data-dir data", dir.Path().string(),
+                         dir.File("log.txt")),
+              0);
+    Json cleared = LoadJson(dir.Path() / "cleared.json");
+    Json audio = FindObject(cleared["objects"], "AudioManager");
+    ASSERT_TRUE(audio.is_object());
+    EXPECT_TRUE(audio["active"].get<bool>());
+    EXPECT_TRUE(FindObject(cleared["objects"], "Managers").is_object());
+}
+}  // namespace
