@@ -9,7 +9,7 @@
 
 void ItemMods::Init(const ::DataMod& dataMod) {
     DataMod = dataMod;
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     if (ShareMods) ShareMods->SetActive(gm && DataMod.OwnerID && DataMod.OwnerID == gm->gamerData.UserID());
     if (CodeName) CodeName->SetText(DataMod.CodeName);
     GUIManager* gui = GUIManager::Instance();
@@ -28,7 +28,7 @@ void ItemMods::Recolour() {
 }
 
 void ItemMods::ClickEnable() {
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     if (!gm) return;
     gm->SetEnableInGame(DataMod.ModID, !DataMod.IsEnableInGame);
     if (auto it = gm->gamerData.AllMods.find(DataMod.ModID); it != gm->gamerData.AllMods.end())

@@ -36,7 +36,7 @@
 namespace {
 const Color kWarning{1, 0.45f, 0.35f, 1};
 
-std::string NumberText(float v) {
+std::string ShownNumber(float v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : "0";
@@ -115,7 +115,7 @@ void ScreenCreator::ResetResourceMods() {
     if (!ContentMods) return;
     auto children = ContentMods->children();
     for (Transform* child : std::vector<Transform*>(children.begin(), children.end())) Destroy(child->gameObject());
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     if (!gm) return;
     auto cell = Template::Load(ItemMods);
     if (!cell) {
@@ -137,7 +137,7 @@ void ScreenCreator::ForgetPictures(const std::string& modId) {
 }
 
 void ScreenCreator::DeleteMod(const std::string& modId) {
-    if (GameManager* gm = GameManager::Instance) gm->DeletedMod(modId);
+    if (GameManager* gm = GameManager::Instance.Get()) gm->DeletedMod(modId);
     ForgetPictures(modId);
     ResetResourceMods();
 }
@@ -147,7 +147,7 @@ void ScreenCreator::CreateNew() { PopupChooseTheTemplate::Create(); }
 // ---- entering and leaving the editor ----
 
 bool ScreenCreator::StartCustom(const std::string& tabType, const std::string& Codename) {
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     if (!gm) return false;
     if (!GUIManager::Instance()->GetResourceObj(Codename, TypeResourceObj::ITEM)) {
         Message("No template named " + Codename);
@@ -168,7 +168,7 @@ bool ScreenCreator::EditUnit(const ::DataMod& dataMod) {
 
 bool ScreenCreator::OpenEditor(const std::string& templateCode) {
     CloseEditor();
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     auto tmpl = GUIManager::Instance()->GetResourceObj(templateCode, TypeResourceObj::ITEM);
     const ::DataSetupMod* setup = CurrentData.GetDataSetUpMod();
     if (!tmpl || !gm) {
@@ -244,7 +244,7 @@ void ScreenCreator::BackToMenu() {
 // ---- saving ----
 
 void ScreenCreator::SaveMod() {
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     if (!IsEditing() || !gm) return;
     if (Icon && Icon->texture) CurrentData.IconRes = PhotoManager::MakeSavePhoto(*Icon->texture);
     // The parts as edited go into the setup before it is written.
@@ -297,8 +297,8 @@ void ScreenCreator::ShowPartSettings() {
     if (IsWeakness) IsWeakness->SetIsOnWithoutNotify(c->isWeakness);
     if (IsBurn) IsBurn->SetIsOnWithoutNotify(c->isBurn);
     if (IsCorrosive) IsCorrosive->SetIsOnWithoutNotify(c->isCorrosive);
-    if (WeightInput) WeightInput->SetTextWithoutNotify(NumberText(c->Weight));
-    if (ResistanceInput) ResistanceInput->SetTextWithoutNotify(NumberText(c->Resistance));
+    if (WeightInput) WeightInput->SetTextWithoutNotify(ShownNumber(c->Weight));
+    if (ResistanceInput) ResistanceInput->SetTextWithoutNotify(ShownNumber(c->Resistance));
     if (dropdownTypeMaterial) dropdownTypeMaterial->SetValueWithoutNotify(int(c->TypeMaterial()));
     filling_ = false;
     SetCollider();
@@ -433,10 +433,10 @@ void ScreenCreator::SetCollider() {
     ChildDataMod* c = currentChildDataMod();
     if (!c) return;
     if (dropdownTypeCollider) dropdownTypeCollider->SetValueWithoutNotify(int(c->ColliderType()));
-    if (XInput) XInput->SetTextWithoutNotify(NumberText(c->ColliderPos.X));
-    if (YInput) YInput->SetTextWithoutNotify(NumberText(c->ColliderPos.Y));
-    if (WidthInput) WidthInput->SetTextWithoutNotify(NumberText(c->ColliderSize.X));
-    if (HeightInput) HeightInput->SetTextWithoutNotify(NumberText(c->ColliderSize.Y));
+    if (XInput) XInput->SetTextWithoutNotify(ShownNumber(c->ColliderPos.X));
+    if (YInput) YInput->SetTextWithoutNotify(ShownNumber(c->ColliderPos.Y));
+    if (WidthInput) WidthInput->SetTextWithoutNotify(ShownNumber(c->ColliderSize.X));
+    if (HeightInput) HeightInput->SetTextWithoutNotify(ShownNumber(c->ColliderSize.Y));
 }
 
 REFLECT(ScreenCreator, ScreenBase, FIELD(photoManager), FIELD(MainUI), FIELD(Custom), FIELD(ContentMods),

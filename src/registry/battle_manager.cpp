@@ -127,7 +127,7 @@ std::optional<DataPool<Unit>> BattleManager::SpamUnit(const std::string& codeNam
 }
 
 std::optional<DataPool<Unit>> BattleManager::SpamMod(const std::string& modId, Vector3 pos) {
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     const DataMod* mod = nullptr;
     if (gm)
         if (auto it = gm->gamerData.AllMods.find(modId); it != gm->gamerData.AllMods.end()) mod = &it->second;
@@ -266,7 +266,7 @@ void BattleManager::ClearCacheObj() {
     const std::vector<Ref<SceneObject>> spawned = CacheSpawns;
     for (const Ref<SceneObject>& obj : spawned) {
         if (!obj) continue;
-        if (GameManager::Instance) GameManager::Instance->ClearTweenObj(obj.Get());
+        if (GameManager::Instance.Get()) GameManager::Instance->ClearTweenObj(obj.Get());
         if (obj) Destroy(obj.Get());
     }
     units.clear();

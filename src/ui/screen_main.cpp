@@ -167,7 +167,7 @@ std::vector<std::string> ScreenMain::ListFeature(TabType tab) const {
 }
 
 void ScreenMain::AddModsInList(TabType tab, Transform* parent) {
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance.Get();
     if (!gm) return;
     auto cellTemplate = GUIManager::Instance()->GetResourceObj("ItemContentFeature", TypeResourceObj::NONE);
     for (const auto& [id, mod] : gm->gamerData.AllMods) {
