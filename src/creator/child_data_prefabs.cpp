@@ -17,7 +17,7 @@ void ChildDataPrefabs::Init(const ChildDataMod& data, const std::string& IDMod) 
     childData = data;
     std::shared_ptr<Texture> photo = PhotoManager::LoadPhotoSave(childData.TextureRes);
     if (!photo) return;
-    GUIManager::Instance()->AddOrChangeTexture2DModCache(BodyPartKey(childData.CodeName, IDMod), photo);
+    if (GUIManager* gui = GUIManager::Instance()) gui->AddOrChangeTexture2DModCache(BodyPartKey(childData.CodeName, IDMod), photo);
     ShowPicture(photo);
 }
 

@@ -13,10 +13,10 @@ void ItemMods::Init(const ::DataMod& dataMod) {
     if (ShareMods) ShareMods->SetActive(gm && DataMod.OwnerID && DataMod.OwnerID == gm->gamerData.UserID());
     if (CodeName) CodeName->SetText(DataMod.CodeName);
     GUIManager* gui = GUIManager::Instance();
-    std::shared_ptr<Texture> picture = gui->GetTexture2D(DataMod.IconName());
+    std::shared_ptr<Texture> picture = gui ? gui->GetTexture2D(DataMod.IconName()) : nullptr;
     if (!picture) {
         picture = PhotoManager::LoadPhotoSave(DataMod.IconRes);
-        if (picture) gui->AddOrChangeTexture2DModCache(DataMod.IconName(), picture);
+        if (picture && gui) gui->AddOrChangeTexture2DModCache(DataMod.IconName(), picture);
     }
     if (icon) icon->texture = picture;
     Recolour();

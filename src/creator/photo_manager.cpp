@@ -62,7 +62,7 @@ std::shared_ptr<Texture> PhotoManager::InputTexture(std::shared_ptr<Texture> tex
     texture2D->filterMode = FilterMode::Point;
     auto [w, h] = ShrunkSize(texture2D->width(), texture2D->height());
     if (w != texture2D->width() || h != texture2D->height()) texture2D = texture2D->Scaled(w, h, FilterMode::Point);
-    if (!key.empty()) GUIManager::Instance()->AddOrChangeTexture2DModCache(key, texture2D);
+    if (GUIManager* gui = GUIManager::Instance(); gui && !key.empty()) gui->AddOrChangeTexture2DModCache(key, texture2D);
     return texture2D;
 }
 

@@ -75,6 +75,12 @@ DataSetupModPrefabs* PreviewParts(SceneObject* preview) {
 }
 }  // namespace
 
+// The unit template of a code name in the item collection; null when there is none.
+std::shared_ptr<::Template> ScreenCreator::Template(const std::string& code) {
+    GUIManager* gui = GUIManager::Instance();
+    return gui ? gui->GetResourceObj(code, TypeResourceObj::ITEM) : nullptr;
+}
+
 void ScreenCreator::Awake() {
     Instance.Reset(this);
     PopupGallery::Install();
@@ -129,6 +135,7 @@ void ScreenCreator::ResetResourceMods() {
 void ScreenCreator::ForgetPictures(const std::string& modId) {
     ApplyDataSetupMod::ForgetMod(modId);
     GUIManager* gui = GUIManager::Instance();
+    if (!gui) return;
     auto prune = [&](auto& cache) {
         std::erase_if(cache, [&](const auto& e) { return e.first.size() >= modId.size() && e.first.ends_with(modId); });
     };
@@ -149,7 +156,7 @@ void ScreenCreator::CreateNew() { PopupChooseTheTemplate::Create(); }
 bool ScreenCreator::StartCustom(const std::string& tabType, const std::string& Codename) {
     GameManager* gm = GameManager::Instance.Get();
     if (!gm) return false;
-    if (!GUIManager::Instance()->GetResourceObj(Codename, TypeResourceObj::ITEM)) {
+    if (!Template(Codename)) {
         Message("No template named " + Codename);
         return false;
     }
@@ -169,7 +176,7 @@ bool ScreenCreator::EditUnit(const ::DataMod& dataMod) {
 bool ScreenCreator::OpenEditor(const std::string& templateCode) {
     CloseEditor();
     GameManager* gm = GameManager::Instance.Get();
-    auto tmpl = GUIManager::Instance()->GetResourceObj(templateCode, TypeResourceObj::ITEM);
+    auto tmpl = Template(templateCode);
     const ::DataSetupMod* setup = CurrentData.GetDataSetUpMod();
     if (!tmpl || !gm) {
         Message("No template named " + templateCode);
@@ -238,7 +245,7 @@ void ScreenCreator::BackToMenu() {
         EndCustom();
         return;
     }
-    GUIManager::Instance()->GoToLoading();
+    if (GUIManager* gui = GUIManager::Instance()) gui->GoToLoading();
 }
 
 // ---- saving ----
@@ -253,11 +260,12 @@ void ScreenCreator::SaveMod() {
     CurrentData.DataSetupMod = setup.ToJson();
     gm->SetupDataCache[CurrentData.ModID] = setup;
     ForgetPictures(CurrentData.ModID);
-    GUIManager* gui = GUIManager::Instance();
-    gui->AddOrChangeTexture2DModCacheAfterSave(CurrentData.IconName(), CurrentData.IconRes);
-    for (const auto& [key, part] : setup.bodyparts)
-        if (part.TextureRes.HasPicture())
-            gui->AddOrChangeTexture2DModCacheAfterSave(BodyPartKey(part.CodeName, CurrentData.ModID), part.TextureRes);
+    if (GUIManager* gui = GUIManager::Instance()) {
+        gui->AddOrChangeTexture2DModCacheAfterSave(CurrentData.IconName(), CurrentData.IconRes);
+        for (const auto& [key, part] : setup.bodyparts)
+            if (part.TextureRes.HasPicture())
+                gui->AddOrChangeTexture2DModCacheAfterSave(BodyPartKey(part.CodeName, CurrentData.ModID), part.TextureRes);
+    }
     gm->SaveDataMod(CurrentData);
     unsaved_ = false;
 }
@@ -306,7 +314,8 @@ void ScreenCreator::ShowPartSettings() {
 
 void ScreenCreator::Update() {
     // Pressing a body part of the preview selects it.
-    if (!IsEditing() || !Input::GetMouseButtonDown(0) || GUIManager::Instance()->IsPointerOverUIObject()) return;
+    GUIManager* gui = GUIManager::Instance();
+    if (!IsEditing() || !Input::GetMouseButtonDown(0) || !gui || gui->IsPointerOverUIObject()) return;
     Camera* cam = CameraCreator::Instance && CameraCreator::Instance->camera ? CameraCreator::Instance->camera.Get()
                                                                              : Camera::main();
     if (!cam) return;

@@ -20,6 +20,7 @@ class Slider;
 class Toggle;
 class Text;
 class Texture;
+class Template;
 
 class ScreenCreator : public ScreenBase {
 public:
@@ -100,6 +101,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static std::shared_ptr<::Template> Template(const std::string& code);
     bool OpenEditor(const std::string& templateCode);
     void CloseEditor();
     void ShowPartSettings();

@@ -54,6 +54,7 @@ void DataTap::CreateMod(const DataMod& mod, TabType tabType) {
     data.IdMod = mod.ModID;
     gameObject()->SetName("Mod_" + mod.CodeName);
     GUIManager* gui = GUIManager::Instance();
+    if (!gui) return;
     gui->GetOrCreateTexture2D(mod.IconName(), mod.IconRes);
     if (Icon)
         if (SpritePtr icon = gui->GetOrCreateSpriteMod(mod.IconName())) Icon->sprite = icon;

@@ -30,6 +30,7 @@ protected:
         Services::Reset();
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
         StandInServices::Get().SetPhotosFolder(dir.Path().string());
+        SceneObject::Create("GUIManager")->AddComponent<GUIManager>();
         pm = SceneObject::Create("Photos")->AddComponent<PhotoManager>();
     }
     void TearDown() override {
