@@ -51,9 +51,9 @@ struct Fixture {
         dir = std::filesystem::temp_directory_path() / ("sandbox-bench-" + std::to_string(std::random_device{}()));
         StoredSettings::Open(dir.string());
         StoredSettings::DeleteAll();
+        Engine::Get().Reset();
         Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
         ProjectSettings::Load();
-        Engine::Get().Reset();
         Renderer::Init({.headless = true, .width = 1280, .height = 720});
         WidgetSystem::Install();
         SceneObject* root = SceneObject::Create("GUIManager");
@@ -99,10 +99,8 @@ Fixture& Shared() {
 
 void BM_CreatorSaveMod(benchmark::State& state) {
     Fixture& f = Shared();
-    for (auto _ : state) f.screen->SaveMod();
+    SaveRecord(state, f.recordText, [&] { f.screen->SaveMod(); });
     if (f.game->gamerData.AllMods.size() != 20) state.SkipWithError("the record does not hold the 20 mods");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.recordText.size()));
-    state.SetLabel(std::to_string(f.recordText.size() / 1000000) + " MB record");
 }
 
 void BM_LoadGame(benchmark::State& state) { LoadRecordBack(state, *Shared().game, Shared().recordText, 20); }

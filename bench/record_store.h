@@ -8,6 +8,13 @@
 #include "core/game_manager.h"
 #include "platform/storage/settings.h"
 
+// `save` writes the record once per iteration.
+template <typename Save> void SaveRecord(benchmark::State& state, const std::string& recordText, Save save) {
+    for (auto _ : state) save();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(recordText.size()));
+    state.SetLabel(std::to_string(recordText.size() / 1000000) + " MB record");
+}
+
 inline void LoadRecordBack(benchmark::State& state, GameManager& game, const std::string& recordText, size_t mods) {
     for (auto _ : state) {
         game.loaded = false;

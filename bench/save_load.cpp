@@ -70,9 +70,7 @@ Fixture& Shared() {
 
 void BM_SaveGame(benchmark::State& state) {
     Fixture& f = Shared();
-    for (auto _ : state) f.game->SaveGame();
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.recordText.size()));
-    state.SetLabel(std::to_string(f.recordText.size() / 1000000) + " MB record");
+    SaveRecord(state, f.recordText, [&] { f.game->SaveGame(); });
 }
 
 void BM_LoadGame(benchmark::State& state) { LoadRecordBack(state, *Shared().game, Shared().recordText, 20); }
