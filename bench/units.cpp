@@ -25,10 +25,10 @@
 namespace {
 using namespace ragdoll_reference;
 constexpr int kUnits = 200;
-// The humanoids and the wolf take turns along the row (the giant is left out: a crowd of giants
-// does not fit the map).
-const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton", "Ninja",
-                              "Robot", "Alien",   "Demon",  "Mummy",  "Wolf"};
+// The humanoids and the wolf take turns along the row. The giant is left out (a crowd of giants
+// does not fit the map), and so is the demon, whose touch kills its neighbours.
+const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton",
+                              "Ninja", "Robot",   "Alien",  "Mummy",  "Wolf"};
 
 void Fresh() {
     Engine::Get().Reset();
@@ -140,23 +140,36 @@ void BM_TwoHundredUnitSpawns(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHundredUnitSpawns)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// 200 units die in the same frame: the death sequence of each, then the frame that follows.
+// 200 units die in the same frame: the death sequence of each, then the frame that follows (where
+// 200 ragdolls go limp at once); each part timed on its own too, beside a frame before the deaths.
 void BM_TwoHundredDeathsInOneFrame(benchmark::State& state) {
+    double sequences = 0, frame = 0, frameBefore = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Fresh();
         std::vector<Ref<Unit>> units = SpawnRow();
         for (int i = 0; i < 50; i++) Engine::Get().Frame(kDt);
+        auto t0 = std::chrono::steady_clock::now();
+        Engine::Get().Frame(kDt);
+        frameBefore += Ms(t0);
         state.ResumeTiming();
+        t0 = std::chrono::steady_clock::now();
         for (const Ref<Unit>& u : units)
             if (u) u->UpdateHp(-1);
+        sequences += Ms(t0);
+        t0 = std::chrono::steady_clock::now();
         Engine::Get().Frame(kDt);
+        frame += Ms(t0);
         state.PauseTiming();
         for (const Ref<Unit>& u : units)
             if (u && !u->isDeath) state.SkipWithError("a unit did not die");
         Engine::Get().Reset();
         state.ResumeTiming();
     }
+    double n = double(state.iterations());
+    state.counters["sequences_ms"] = sequences / n;
+    state.counters["frame_after_ms"] = frame / n;
+    state.counters["frame_before_ms"] = frameBefore / n;
 }
 BENCHMARK(BM_TwoHundredDeathsInOneFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

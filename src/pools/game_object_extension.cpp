@@ -1,5 +1,8 @@
 #include "pools/game_object_extension.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "pools/pool_manager.h"
 
 PoolManager& GameObjectExtension::Manager() { return PoolManager::GetOrCreate(); }
@@ -15,6 +18,20 @@ void GameObjectExtension::Despawn(SceneObject* obj, bool surpassWarning) {
 
 void GameObjectExtension::DespawnDelay(SceneObject* obj, float duration, bool surpassWarning) {
     Manager().KillDelay(obj, duration, surpassWarning);
+}
+
+void ExtensionMethods::DespawnPooledChildren(SceneObject* obj) {
+    PoolManager* pm = PoolManager::Instance();
+    if (!pm || !obj) return;
+    std::vector<Ref<SceneObject>> pooled;
+    obj->VisitHierarchy(true, [&](const SceneObject* o) {
+        const auto& pools = pm->currentPools();
+        if (o != obj && std::any_of(pools.begin(), pools.end(), [o](const auto& p) { return p->InUse(o); }))
+            pooled.emplace_back(const_cast<SceneObject*>(o));
+        return true;
+    });
+    for (const Ref<SceneObject>& o : pooled)
+        if (o) pm->Kill(o.Get());
 }
 
 void ExtensionMethods::DestroyAllChildWithPool(Transform* t) {

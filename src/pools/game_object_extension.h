@@ -21,4 +21,7 @@ public:
 namespace ExtensionMethods {
 // Despawns every child of t: each is first moved to the scene root.
 void DestroyAllChildWithPool(Transform* t);
+// Takes back to their pools the things the pools handed out that hang anywhere below obj (fire
+// on a unit, projectiles stuck in it), so destroying obj does not destroy them with it.
+void DespawnPooledChildren(SceneObject* obj);
 }  // namespace ExtensionMethods

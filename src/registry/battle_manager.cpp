@@ -173,14 +173,12 @@ void BattleManager::AddBlockModuleOnDes(BlockModule* block) {
 }
 
 void BattleManager::AddMaterialCustoms(MaterialCustom* materialCustom) {
-    // Every block of the map registers: membership by instance id keeps this constant-time.
-    if (!materialCustom || !materialIds_.insert(materialCustom->GetInstanceID()).second) return;
-    materialCustoms.emplace_back(materialCustom);
+    // Every block of the map registers and leaves again: both are constant-time.
+    materialCustoms.Add(materialCustom);
 }
 
 void BattleManager::RemoveMaterialCustoms(MaterialCustom* materialCustom) {
-    if (!materialCustom || !materialIds_.erase(materialCustom->GetInstanceID())) return;
-    std::erase_if(materialCustoms, [materialCustom](const Ref<MaterialCustom>& r) { return r.Get() == materialCustom; });
+    materialCustoms.Remove(materialCustom);
 }
 
 void BattleManager::AddUnlockAdsItems(const std::string& codename, const Ref<UnlockAdsItem>& unlockAdsItem) {
@@ -266,7 +264,8 @@ void BattleManager::ClearCacheObj() {
     const std::vector<Ref<SceneObject>> spawned = CacheSpawns;
     for (const Ref<SceneObject>& obj : spawned) {
         if (!obj) continue;
-        if (GameManager::Instance.Get()) GameManager::Instance->ClearTweenObj(obj.Get());
+        if (GameManager::Instance) GameManager::Instance->ClearTweenObj(obj.Get());
+        if (obj) ExtensionMethods::DespawnPooledChildren(obj.Get());
         if (obj) Destroy(obj.Get());
     }
     units.clear();
@@ -279,6 +278,7 @@ void BattleManager::ClearLatestCache() {
     if (CacheSpawns.empty() || !CacheSpawns.back()) return;
     SceneObject* last = CacheSpawns.back().Get();
     CacheSpawns.pop_back();
+    ExtensionMethods::DespawnPooledChildren(last);
     Destroy(last);
     std::erase_if(units, [](const Ref<Unit>& u) { return Leaving(u.Get()); });
     ClosePanels.Invoke(false);

@@ -9,12 +9,12 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "pools/pool_manager.h"
 #include "platform/scene/event_list.h"
 #include "util/manager_instance.h"
+#include "util/registration_list.h"
 
 class Camera;
 class Collider;
@@ -40,7 +40,7 @@ public:
     std::vector<Ref<SceneObject>> ObjectSpawns;   // map objects the player placed
     std::vector<Ref<TNTMaterial>> TNTSpawns;      // explosives waiting for the chain detonation
     std::vector<Ref<BlockModule>> BlockOnDes;     // blocks destroyed since the last rebuild
-    std::vector<Ref<MaterialCustom>> materialCustoms;
+    RegistrationList<MaterialCustom> materialCustoms;
     std::vector<Ref<MaterialController>> materials;  // authored with the scene
     std::map<int, Ref<ListeningEvent>> listeningEvents;  // by scene-object instance id
     std::map<std::string, std::vector<Ref<UnlockAdsItem>>> UnlockAdsItems;
@@ -106,7 +106,6 @@ protected:
 private:
     Routine ChainTNT(std::vector<Ref<TNTMaterial>> pieces);
     std::shared_ptr<Template> ItemTemplate(const std::string& codeName) const;
-    std::unordered_set<int> materialIds_;  // instance ids of materialCustoms, for the "once" rule
     // The collections of a battle scene run without the interface (which otherwise holds them).
     ResourceCollections ownCollections_;
 };

@@ -8,6 +8,7 @@
 #include "ui/gui_manager.h"
 #include "ui/item_uses.h"
 #include "ui/package_item.h"
+#include "ui/popup_unlock.h"
 #include "ui/screen_main.h"
 
 namespace {
@@ -62,8 +63,11 @@ void DataTap::CreateMod(const DataMod& mod, TabType tabType) {
 
 bool DataTap::Locked() const { return IsLock && !Unlocked(data.CodeName); }
 
+// A locked button offers its unlock instead (the offer says plainly when no ad is there).
 void DataTap::OnClick() {
-    if (hasData && !Locked()) SetData();
+    if (!hasData) return;
+    if (Locked()) PopupUnlock::Create(data.CodeName);
+    else SetData();
 }
 
 void DataTap::SetData() {

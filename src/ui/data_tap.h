@@ -30,7 +30,7 @@ public:
     const DataSpawn& Data() const { return data; }
     void Create(const std::string& codeName, ControlType controlType, TabType tabType, bool isNew, bool isPackageItem,
                 float timeBattle, bool LimitItem);
-    // The button's click: selects the item unless it is locked.
+    // The button's click: selects the item, or offers to unlock it while it is locked.
     void OnClick();
     // A custom unit's button: its template spawns, dressed as the mod, with the mod's icon.
     void CreateMod(const DataMod& mod, TabType tabType);

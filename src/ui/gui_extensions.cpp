@@ -19,8 +19,9 @@ std::shared_ptr<Texture> GUIExtensions::PictureTexture(Image image) {
 }
 
 bool GUIExtensions::ShowItemIcon(UIImage* image, const std::string& codeName) {
-    if (!image) return false;
-    SpritePtr icon = GUIManager::Instance()->GetResourceSprite(codeName, TypeResourceSprite::ICON);
+    GUIManager* gui = GUIManager::Instance();
+    if (!image || !gui) return false;
+    SpritePtr icon = gui->GetResourceSprite(codeName, TypeResourceSprite::ICON);
     if (!icon) return false;
     image->sprite = std::move(icon);
     return true;

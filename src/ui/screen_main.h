@@ -14,6 +14,7 @@
 #include "touch/data_spawn.h"
 #include "ui/menu_records.h"
 #include "ui/screen_base.h"
+#include "util/manager_instance.h"
 
 class DataTap;
 class ItemListObject;

@@ -13,7 +13,6 @@
 #include "platform/time/animator.h"
 #include "platform/time/time.h"
 #include "pools/game_object_extension.h"
-#include "pools/pool_manager.h"
 #include "pools/resource_collections.h"
 #include "pictures/mesh_can_break.h"
 #include "units/activity_unit.h"
@@ -24,25 +23,6 @@
 #include "units/unit_hooks.h"
 
 namespace {
-// Things the pools handed out that hang below the unit (fire effects, stuck projectiles) go back
-// to their pools before the unit is destroyed, so the pools can hand them out again.
-void ReturnPooledChildren(SceneObject* root) {
-    PoolManager* pm = PoolManager::Instance();
-    if (!pm) return;
-    std::vector<Ref<SceneObject>> pooled;
-    root->VisitHierarchy(true, [&](const SceneObject* o) {
-        if (o == root) return true;
-        for (const auto& pool : pm->currentPools())
-            if (pool->InUse(o)) {
-                pooled.emplace_back(const_cast<SceneObject*>(o));
-                break;
-            }
-        return true;
-    });
-    for (const Ref<SceneObject>& o : pooled)
-        if (o) pm->Kill(o.Get());
-}
-
 float Wrap180(float a) {
     a = std::fmod(a, 360.0f);
     if (a > 180) a -= 360;
@@ -94,6 +74,8 @@ void Unit::InitAwake() {
     // Full hit points from the start: a hit before the first frame must not find 0.
     isDeath = false;
     currentHp = MaxHp;
+    // A recycled unit faces right again (the pool resets its scale): its limits follow.
+    UpdateAngleJoint(xDirView());
     SetTeamID(teamID);
     OnInit.Invoke(activityUnit);
     if (activityUnit) activityUnit->Init();
@@ -133,7 +115,8 @@ void Unit::UpdateHp(float value) {
 
 Routine Unit::Removal() {
     co_await Wait(RemovalDelay);
-    ReturnPooledChildren(gameObject());
+    // Fire on it and things stuck in it go back to their pools first.
+    ExtensionMethods::DespawnPooledChildren(gameObject());
     Destroy(gameObject());
 }
 

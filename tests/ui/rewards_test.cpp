@@ -366,3 +366,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RewardScreenshots, ::testing::Values(std::pair{1
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 }  // namespace
+
+namespace {
+// The touch hook belongs to the popup manager that holds its place: a duplicate manager that is
+// removed neither takes it nor empties it on its way out.
+TEST_F(RewardsTest, OnlyTheRegisteredPopupManagerAnswersTouchControl) {
+    SceneObject* duplicate = SceneObject::Create("PopupManager2");
+    duplicate->AddComponent<PopupManager>();
+    Frames(2);
+    EXPECT_EQ(PopupManager::Instance(), popups);
+    ASSERT_TRUE(GameHooks::Get().battleTouchesBlocked) << "the duplicate's removal left the hook in place";
+    PopupGift::Create();
+    Frames(1);
+    EXPECT_TRUE(TouchesBlocked());
+    Destroy(popups->gameObject());
+    Frames(1);
+    EXPECT_FALSE(GameHooks::Get().battleTouchesBlocked) << "gone with its manager";
+}
+}  // namespace

@@ -18,7 +18,12 @@ Object::~Object() { life_->object = nullptr; }
 Transform::~Transform() = default;
 
 std::unique_ptr<SceneObject> Transform::TakeChild(Transform* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return &c->transform_ == child; });
+    // Children leave mostly from the ends (a pool hands out the one parked last, a map gives its
+    // blocks back in the order it spawned them), so the search looks there first.
+    auto is = [&](const std::unique_ptr<SceneObject>& c) { return &c->transform_ == child; };
+    auto it = children_.end();
+    if (!children_.empty() && is(children_.front())) it = children_.begin();
+    else if (auto r = std::find_if(children_.rbegin(), children_.rend(), is); r != children_.rend()) it = std::prev(r.base());
     if (it == children_.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
