@@ -16,6 +16,18 @@ void GameObjectExtension::Despawn(SceneObject* obj, bool surpassWarning) {
     Manager().Kill(obj, surpassWarning);
 }
 
+SceneObject* GameObjectExtension::SpawnEffect(const std::string& codeName, Vector3 worldPosition, float lifetime,
+                                              float scale) {
+    const ResourceCollections* c = ResourceCollections::Current();
+    std::shared_ptr<Template> fx = c ? c->GetResourceObj(codeName, TypeResourceObj::VFX) : nullptr;
+    if (!fx) return nullptr;
+    SceneObject* go = Spawn(fx, {worldPosition.x, worldPosition.y, 0});
+    if (!go) return nullptr;
+    go->transform()->SetLocalScale({scale, scale, scale});
+    DespawnDelay(go, lifetime);
+    return go;
+}
+
 void GameObjectExtension::DespawnDelay(SceneObject* obj, float duration, bool surpassWarning) {
     Manager().KillDelay(obj, duration, surpassWarning);
 }

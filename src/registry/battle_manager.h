@@ -21,6 +21,7 @@ class Collider;
 class Unit;
 class BodyParts;
 class BaseItemController;
+class ItemController;
 class TNTMaterial;
 class BlockModule;
 class MaterialCustom;
@@ -36,6 +37,7 @@ public:
 
     Ref<Camera> CamBattle;
     std::vector<Ref<Unit>> units;                 // spawned through SpamUnit, in spawn order
+    std::vector<Ref<ItemController>> items;      // spawned through SpamItem, in spawn order
     std::vector<Ref<SceneObject>> CacheSpawns;    // every unit and item spawned here, in spawn order
     std::vector<Ref<SceneObject>> ObjectSpawns;   // map objects the player placed
     std::vector<Ref<TNTMaterial>> TNTSpawns;      // explosives waiting for the chain detonation
@@ -84,9 +86,11 @@ public:
     BodyParts* SearchBodyParts(const std::string& id, bool igonesDeath) const;
     // The registered units still in the scene, in spawn order (the state dump's "units").
     std::vector<Unit*> PresentUnits() const;
+    // The registered items in play (not back in their pools), in spawn order (the dump's "items").
+    std::vector<ItemController*> PresentItems() const;
     MaterialCustom* GetMaterialCustoms(int ID) const;
     MaterialController* GetMaterials(int ID) const;
-    // No item is ever free to take: always null.
+    // The registered item in play whose root has this id and whose being held is isUsed, or null.
     BaseItemController* GetItem(const std::string& idGo, bool isGameObj, bool isUsed) const;
 
     // Commands of the item menu.

@@ -1,9 +1,14 @@
-// The battle's script commands: spawning a unit as a player's spawn does, hurting, burning and
+// The battle's script commands: spawning a unit or an item as a player's spawn does, calling a
+// chosen unit or item, hurting, burning and
 // freezing units, so headless runs can set up fights and read them back from the "units" dump.
 #include <cmath>
 #include <stdexcept>
 
 #include "platform/runtime/script.h"
+#include "items/item_controller.h"
+#include "platform/render/camera.h"
+#include "platform/runtime/live_call.h"
+#include "pools/spawn_hooks.h"
 #include "registry/battle_manager.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
@@ -46,6 +51,31 @@ bool SpawnUnit(const ScriptCommand& c, std::string& error) {
     if (!spawned) return error = "no unit named '" + c.args[0] + "'", false;
     spawned->MainScript->InitAwake();
     if (c.args.size() > 3) spawned->MainScript->SetTeamID(team);
+    return true;
+}
+
+// spawn-item CODE X Y: at a world point, through the registry, then OnInit with that point as
+// the gesture's one touch point (on the screen of the battle camera), as a player's spawn does.
+bool SpawnItem(const ScriptCommand& c, std::string& error) {
+    float x = 0, y = 0;
+    if (!Finite(c, 1, x, error) || !Finite(c, 2, y, error)) return false;
+    BattleManager* bm = Registry(error);
+    if (!bm) return false;
+    auto spawned = bm->SpamItem(c.args[0], {x, y, 0});
+    if (!spawned) return error = "no item named '" + c.args[0] + "'", false;
+    Camera* cam = CallHook(SpawnHooks::Get().BattleCamera);
+    Vector3 screen = cam ? cam->WorldToScreenPoint({x, y, 0}) : Vector3{x, y, 0};
+    spawned->MainScript->OnInit({{screen.x, screen.y, 0}});
+    return true;
+}
+
+// Entry N of a dump list of n entries, or a reason.
+bool Index(const std::string& text, size_t n, const char* what, size_t& out, std::string& error) {
+    int i = 0;
+    if (!WholeNumber(text, what, i, error)) return false;
+    if (i < 0 || size_t(i) >= n)
+        return error = std::string(what) + " " + text + " is out of range (" + std::to_string(n) + " in the list)", false;
+    out = size_t(i);
     return true;
 }
 
@@ -100,6 +130,22 @@ bool FreezeUnit(const ScriptCommand& c, std::string& error) {
 }
 
 const bool registered = [] {
+    // call #N Type.Method [ARG] and call item#N ...: the N-th of the dump's "units" / "items".
+    LiveCall::RegisterTarget("#", [](const std::string& n, std::string& error) -> SceneObject* {
+        BattleManager* bm = Registry(error);
+        if (!bm) return nullptr;
+        std::vector<Unit*> list = bm->PresentUnits();
+        size_t i = 0;
+        return Index(n, list.size(), "unit index", i, error) ? list[i]->gameObject() : nullptr;
+    });
+    LiveCall::RegisterTarget("item#", [](const std::string& n, std::string& error) -> SceneObject* {
+        BattleManager* bm = Registry(error);
+        if (!bm) return nullptr;
+        std::vector<ItemController*> list = bm->PresentItems();
+        size_t i = 0;
+        return Index(n, list.size(), "item index", i, error) ? list[i]->gameObject() : nullptr;
+    });
+    RegisterScriptVerb("spawn-item", {3, 3, 1, 3, SpawnItem});
     RegisterScriptVerb("spawn-unit", {3, 4, 1, 4, SpawnUnit});
     RegisterScriptVerb("damage-part", {3, 3, 0, 1, DamagePart});
     RegisterScriptVerb("burn-part", {2, 2, 0, 1, BurnPart});

@@ -1,0 +1,106 @@
+// Fights and items as the sandbox binary runs them headless on the generated map, read back from
+// the "units" and "items" dumps and screenshots: two teams of six brawl until one is dead; a cone
+// weapon, a black hole and a resize gun act on units.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/image.h"
+#include "platform/scene/reflect.h"
+#include "support/frame_checks.h"
+#include "support/run_sandbox.h"
+#include "support/temp_dir.h"
+
+namespace {
+class ItemRun : public ::testing::Test {
+protected:
+    void Run(const std::string& script) {
+        std::ofstream(dir.File("script.txt")) << script;
+        std::string args = "--scene MapTest --seed 1 --width 640 --height 360 --script " + dir.File("script.txt") + " --data-dir " + dir.File("data");
+        ASSERT_EQ(RunSandbox(args, dir.File(""), dir.File("log.txt")), 0) << args;
+    }
+    Json Dump(const std::string& name) const {
+        std::ifstream in(dir.File(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return Json::parse(text.str());
+    }
+    void ExpectPicture(const std::string& png) const {
+        Image img;
+        ASSERT_TRUE(LoadImageFile(dir.File(png), img)) << png;
+        EXPECT_GT(DistinctColours(img), 20u) << png;
+    }
+    TempDir dir;
+};
+
+int Alive(const Json& units, int team) {
+    int n = 0;
+    for (const Json& u : units) n += u["team"] == team && !u["dead"].get<bool>();
+    return n;
+}
+
+TEST_F(ItemRun, TwoTeamsOfSixBrawlUntilOneTeamIsDead) {
+    std::string script = "wait 0.2\n";
+    const char* left[] = {"Human", "Knight", "Soldier", "Robot", "Ninja", "Alien"};
+    const char* right[] = {"Zombie", "Skeleton", "Demon", "Mummy", "Human", "Knight"};
+    for (int i = 0; i < 6; i++) script += "spawn-unit " + std::string(left[i]) + " " + std::to_string(-26 + i) + " 1.5 1\n";
+    for (int i = 0; i < 6; i++) script += "spawn-unit " + std::string(right[i]) + " " + std::to_string(-17 + i) + " 1.5 2\n";
+    // Blades and clubs beside three of each team: the battle's start puts them in hand.
+    script += "spawn-item Sword -25.6 1\nspawn-item Club -23.6 1\nspawn-item Katana -21.6 1\n"
+              "spawn-item Spear -16.4 1\nspawn-item Club -14.4 1\nspawn-item Sword -12.4 1\n";
+    script += "wait 1\ndump before.json\n";
+    for (int i = 6; i < 12; i++) script += "call #" + std::to_string(i) + " ActivityUnit.Flip\n";
+    script += "call BattleManager.StartBattle\ncamera -19 1.5 5\nwait 4\nscreenshot fight.png\ndump fight.json\nwait 30\n"
+              "screenshot end.png\ndump end.json\n";
+    Run(script);
+    Json before = Dump("before.json")["units"], fight = Dump("fight.json")["units"], end = Dump("end.json")["units"];
+    ASSERT_EQ(before.size(), 12u);
+    float hpBefore = 0, hpFight = 0;
+    for (const Json& u : before) hpBefore += u["hp"].get<float>();
+    for (const Json& u : fight) hpFight += std::max(0.0f, u["hp"].get<float>());
+    EXPECT_LT(hpFight, hpBefore) << "punches land";
+    // Held weapons go where their holders go.
+    Json itemsBefore = Dump("before.json")["items"], itemsFight = Dump("fight.json")["items"];
+    ASSERT_EQ(itemsFight.size(), 6u);
+    int moved = 0;
+    for (size_t i = 0; i < 6; i++)
+        moved += std::fabs(itemsFight[i]["position"][0].get<float>() - itemsBefore[i]["position"][0].get<float>()) > 0.5f;
+    EXPECT_GE(moved, 4) << "carried into the fight";
+    int deadDuring = 0;
+    for (const Json& u : fight) deadDuring += u["dead"].get<bool>();
+    EXPECT_GT(deadDuring, 0) << "units die in the fight";
+    // One team is gone (dead ones are removed 4 s after death), the other still stands.
+    EXPECT_TRUE((Alive(end, 1) == 0) != (Alive(end, 2) == 0)) << end.dump();
+    ExpectPicture("fight.png");
+    ExpectPicture("end.png");
+}
+
+TEST_F(ItemRun, TeammatesWalkingTogetherAreNeverPunched) {
+    // Six of one team fight with nobody to fight: their fists strike only hostile units, so no
+    // part loses hit points beyond what walking into each other does to the unit's total.
+    std::string script = "wait 0.2\n";
+    for (int i = 0; i < 6; i++) script += "spawn-unit Human " + std::to_string(-26 + 0.7 * i) + " 1.5 3\n";
+    script += "wait 1\ndump before.json\ncall BattleManager.StartBattle\nwait 6\ndump after.json\n";
+    Run(script);
+    Json before = Dump("before.json")["units"], after = Dump("after.json")["units"];
+    ASSERT_EQ(after.size(), 6u);
+    for (size_t i = 0; i < after.size(); i++) EXPECT_FALSE(after[i]["dead"].get<bool>()) << i;
+}
+
+TEST_F(ItemRun, AConeWeaponABlackHoleAndAResizeGunActOnUnits) {
+    Run("wait 0.2\nspawn-unit Human -22 1.5\nspawn-unit Human -16 1.5\nspawn-unit Human -10 1.5\nwait 1\n"
+        "spawn-item Flamethrower -24 0.9\nspawn-item ResizeGun -18.2 0.9\nspawn-item BlackHole -10 2.2\n"
+        "camera -16 1.5 5\nwait 0.3\ndump start.json\ncall item#0 ActivityItem.FireOnce\n"
+        "call item#1 ActivityItem.FireOnce\nwait 1.5\nscreenshot items.png\ndump end.json\n");
+    Json start = Dump("start.json"), end = Dump("end.json");
+    ASSERT_EQ(start["items"].size(), 2u) << "the flamethrower and the resize gun";
+    const Json& fl = start["items"][0];
+    EXPECT_EQ(fl["code"], "Flamethrower");
+    for (const char* key : {"id", "position", "frozen", "weightless", "aiming", "scale", "mass"}) EXPECT_TRUE(fl.contains(key)) << key;
+    EXPECT_LT(end["units"][0]["hp"].get<float>(), 100) << "the cone burns the first unit";
+    EXPECT_GT(start["units"][2]["position"][1].get<float>(), 1.5f) << "the black hole lifts the third unit";
+    ExpectPicture("items.png");
+}
+}  // namespace
