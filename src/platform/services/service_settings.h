@@ -9,12 +9,16 @@
 //                                    the consent service fails, or the player refused it before
 //   ads=fill|nofill|error            every ad request: an ad, no ad, or an error
 //   analytics=ok|fail                the analytics service's dependency check
+//   gallery=FILE|cancel              the photo gallery picks FILE (a path, or a name in the photos
+//                                    folder) or is cancelled; unset, the in-game picker asks
+//   permission=granted|denied|ask    the gallery's answer to the read permission
 //   delay=0.25                       seconds before an answer arrives
 //
 // as comma-separated text ("update=available,review=fail,network=none"); keys and values in any
-// case; what is not named keeps its value.
+// case (a gallery file keeps its own); what is not named keeps its value.
 #include <string>
 
+#include "platform/services/gallery.h"
 #include "platform/services/reachability.h"
 
 enum class UpdateAnswer { None, Available, Fail };
@@ -32,6 +36,9 @@ struct ServiceSettings {
     ConsentAnswer consent = ConsentAnswer::Required;
     AdFill ads = AdFill::Fill;
     AnalyticsAnswer analytics = AnalyticsAnswer::Ok;
+    // Empty: the in-game picker; "cancel"; otherwise the file picked.
+    std::string gallery;
+    GalleryPermission permission = GalleryPermission::Granted;
     float delay = 0.25f;
 
     bool operator==(const ServiceSettings&) const = default;

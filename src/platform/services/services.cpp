@@ -8,6 +8,7 @@ struct Installed {
     AppUpdateService* update = nullptr;
     ReviewService* review = nullptr;
     NetworkService* network = nullptr;
+    GalleryService* gallery = nullptr;
 };
 Installed& Current() {
     static Installed i;
@@ -25,9 +26,10 @@ AdNetworkService& Ads() { return StandInServices::Get(); }
 MediationService& Mediation() { return StandInServices::Get(); }
 AnalyticsService& Analytics() { return StandInServices::Get(); }
 AttributionService& Attribution() { return StandInServices::Get(); }
+GalleryService& Gallery() { return Current().gallery ? *Current().gallery : StandInServices::Get(); }
 
-void Install(AppUpdateService* update, ReviewService* review, NetworkService* network) {
-    Current() = {update, review, network};
+void Install(AppUpdateService* update, ReviewService* review, NetworkService* network, GalleryService* gallery) {
+    Current() = {update, review, network, gallery};
 }
 
 void Reset() {
@@ -36,6 +38,7 @@ void Reset() {
     StandInServices::Get().Configure({});
     StandInServices::Get().ClearCalls();
     StandInServices::Get().ClearAds();
+    StandInServices::Get().SetPicker(nullptr);
 }
 
 }  // namespace Services

@@ -4,6 +4,7 @@
 #include "platform/services/ad_network.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/app_store.h"
+#include "platform/services/gallery.h"
 #include "platform/services/reachability.h"
 
 namespace Services {
@@ -14,8 +15,10 @@ AdNetworkService& Ads();
 MediationService& Mediation();
 AnalyticsService& Analytics();
 AttributionService& Attribution();
+GalleryService& Gallery();
 // Installs other versions (not owned: they outlive their use); a null puts the stand-in back.
-void Install(AppUpdateService* update, ReviewService* review, NetworkService* network);
+void Install(AppUpdateService* update, ReviewService* review, NetworkService* network,
+             GalleryService* gallery = nullptr);
 // Stand-ins back in place with their default settings and an empty call list, pending answers
 // dropped (tests start from here).
 void Reset();

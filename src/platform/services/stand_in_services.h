@@ -2,6 +2,7 @@
 // The desktop and headless versions of the outside services: they answer as their settings say,
 // after the settings' delay, and note every call for tests and the state dump.
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ class StandInServices : public AppUpdateService,
                         public AdNetworkService,
                         public MediationService,
                         public AnalyticsService,
-                        public AttributionService {
+                        public AttributionService,
+                        public GalleryService {
 public:
     using Presenter = std::function<void(FullScreenKind, std::function<void(bool earned)>)>;
 
@@ -33,6 +35,7 @@ public:
     // What was asked, in order: "update.check", "update.start", "review.request", "review.launch",
     // "consent.update", "ads.initialize", "interstitial.load", "rewarded.load", "native.load",
     // "banner.load", "mediation.initialize" and the shows ("interstitial.show", "rewarded.show").
+    // "gallery.permission", "gallery.pick".
     const std::vector<std::string>& calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 
@@ -77,6 +80,15 @@ public:
     static constexpr long long kNativePaidMicros = 1500;
     // Forgets ads, consent, analytics lines and the presenter (the settings stay).
     void ClearAds();
+    // Where the gallery's pictures are: <data-dir>/Photos unless the run names another folder.
+    void SetPhotosFolder(std::string folder) { photosFolder_ = std::move(folder); }
+    const std::string& photosFolder() const { return photosFolder_; }
+    // Shows the image files of the photos folder and answers with the chosen one ("" cancels).
+    using Picker = std::function<void(const std::vector<std::string>& files, std::function<void(std::string)> answer)>;
+    void SetPicker(Picker picker) { picker_ = std::move(picker); }
+    Request<GalleryPermission> RequestPermission() override;
+    Request<GalleryPick> PickImage(const std::string& title, const std::string& mimeFilter) override;
+    bool LoadImageAtPath(const std::string& path, Image& out, std::string* error) override;
 
 private:
     Request<AdLoad> LoadAd(const std::string& call, FullScreenKind kind);
@@ -96,6 +108,8 @@ private:
     Presenter presenter_;
     std::string analyticsFile_;
     std::vector<Json> analytics_;
+    std::string photosFolder_;
+    Picker picker_;
     std::vector<std::string> calls_;
     int nextHandle_ = 1;
 };
