@@ -202,12 +202,12 @@ TEST(BattleSelect, ALockedOrUnknownItemFailsTheScriptWithTheReason) {
         TempDir dir;
         std::ofstream(dir.File("select.txt"))
             << "wait 3\npress ButtonComfirm\nwait 1.5\npress PopupDaily/Panel/ButtonClose\nwait 0.5\npress ButtonPlay\n"
-               "wait 0.5\npress PopupGift/Panel/ButtonClaim\nframes 3\nselect Human\nselect " << c.code << "\n";
-        EXPECT_EQ(RunSandbox("--seed 1 --scene Bootstrap --script select.txt --data-dir data", dir.Path().string(),
+               "wait 0.5\npress PopupTutorials/Panel/ButtonClose\nwait 0.5\npress PopupGift/Panel/ButtonClaim\nframes 3\nselect Human\nselect " << c.code << "\n";
+        EXPECT_EQ(RunSandbox("--seed 1 --scene Bootstrap --services consent=none --script select.txt --data-dir data", dir.Path().string(),
                              dir.File("log.txt")) != 0, true) << c.code;
         std::ifstream log(dir.File("log.txt"));
         std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find(std::string("select.txt:11: select: ") + c.reason), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("select.txt:13: select: ") + c.reason), std::string::npos) << text;
     }
 }
 // --list prints every tab in menu order with the code names the catalog lets a player spawn.
