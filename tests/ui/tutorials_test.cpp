@@ -73,3 +73,19 @@ TEST_F(TutorialsTest, TheActiveDemonstrationLoopsEverySixSeconds) {
     Seconds(4.0f);  // 10.1 s
     EXPECT_TRUE(active->obj->activeSelf());
 }
+
+TEST_F(TutorialsTest, TheWeaponDemonstrationPutsTheGunBackWholeOnEachLoop) {
+    SceneObject* demo = Template::Load("Prefabs/Tutorials/TutorialWeapon")->Instantiate();
+    auto* weapon = demo->GetComponent<TutorialActiveWeapon>();
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_TRUE(weapon->gun);
+    Frames(1);
+    Vector3 origin = weapon->OriginPosGun;
+    // 2 + 1.5 + 1.2 + 2 + 0.8 + 2.5 s: the gun was turned in the hand and is now back at its start.
+    Seconds(9.0f);
+    EXPECT_FALSE(weapon->table->activeSelf());
+    Seconds(1.2f);
+    EXPECT_EQ(weapon->gun->transform()->position(), origin);
+    EXPECT_EQ(weapon->gun->transform()->localEulerAngles().z, 0);
+    EXPECT_TRUE(weapon->gun->simulated());
+}
