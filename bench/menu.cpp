@@ -96,7 +96,7 @@ void BM_OpenTab(benchmark::State& state) {
     if (!StartBattle(error)) return state.SkipWithError(error.c_str());
     SixtyBuildingItems();
     ScreenMain* menu = ScreenMain::Instance.Get();
-    OpenTab(menu, TabType::BUILDING);  // the pool makes its 60 buttons once
+    double first = OpenTab(menu, TabType::BUILDING);  // the pool makes its 60 buttons once
     double sixty = 0, two = 0;
     int n = 0;
     for (auto _ : state) {
@@ -109,8 +109,10 @@ void BM_OpenTab(benchmark::State& state) {
     state.counters["sixty_items_ms"] = sixty / n;
     state.counters["two_items_ms"] = two / n;
     state.counters["ratio_to_two"] = sixty / two;
+    state.counters["first_open_ms"] = first;
     state.counters["buttons"] = double(menu->dataTaps.size());
-    state.SetLabel("BUILDING with 60 items (pooled buttons) vs MATERIAL with 2, build + one layout");
+    // Each opening also returns the other tab's buttons to the pool.
+    state.SetLabel("BUILDING with 60 items from the pool vs MATERIAL with 2, build + one layout");
     ConfigManager::Instance().ReadAllConfigs();
 }
 BENCHMARK(BM_OpenTab)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -149,11 +151,12 @@ void BM_TapToSpawnFrames(benchmark::State& state) {
 BENCHMARK(BM_TapToSpawnFrames)->Iterations(10)->UseManualTime();
 
 // A battle frame with the whole menu up (the unit list open, five units on the map) and what the
-// interface takes of it.
-void BM_BattleFrameWithMenu(benchmark::State& state) {
+// interface takes of it; beside it the same battle with the menu and tool bars hidden.
+void BattleFrame(benchmark::State& state, bool menuShown) {
     std::string error;
     if (!StartBattle(error)) return state.SkipWithError(error.c_str());
     ScreenMain::Instance->OpenUnitList("UNIT");
+    if (!menuShown) ScreenMain::Instance->HidenList();
     for (int i = 0; i < 5; i++) BattleManager::Instance->SpamUnit("Human", {float(i * 4 - 10), 4, 0})->MainScript->InitAwake();
     for (int i = 0; i < 60; i++) Engine::Get().Frame(kFrame);
     double harness = 0;
@@ -172,9 +175,12 @@ void BM_BattleFrameWithMenu(benchmark::State& state) {
     for (int i = 0; i < kFrameParts; i++)
         state.counters[std::string(FramePartName(FramePart(i))) + "_ms"] = p.partMs[size_t(i)];
     state.counters["interface_share"] = p.frameMs > 0 ? p.part(FramePart::Interface) / p.frameMs : 0;
-    state.SetLabel("1920x1080 headless, unit list shown, 5 units");
+    state.SetLabel(menuShown ? "1920x1080 headless, unit list shown, 5 units" : "the same with the menu hidden");
 }
+void BM_BattleFrameWithMenu(benchmark::State& state) { BattleFrame(state, true); }
+void BM_BattleFrameMenuHidden(benchmark::State& state) { BattleFrame(state, false); }
 BENCHMARK(BM_BattleFrameWithMenu)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameMenuHidden)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

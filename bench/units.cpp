@@ -21,6 +21,7 @@
 #include "platform/time/loop.h"
 #include "pools/pool_manager.h"
 #include "ragdoll_reference.h"
+#include "unit_scene.h"
 #include "registry/battle_manager.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
@@ -28,37 +29,8 @@
 
 namespace {
 using namespace ragdoll_reference;
+using namespace unit_scene;
 constexpr int kUnits = 200;
-// The humanoids and the wolf take turns along the row (the giant is left out: a crowd of giants
-// does not fit the map).
-const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton", "Ninja",
-                              "Robot", "Alien",   "Demon",  "Mummy",  "Wolf"};
-
-void Fresh() {
-    Engine::Get().Reset();
-    Engine::Get().SetDeterministic(true, kDt, 9);
-    Physics::ResetSettings();
-    Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
-    Template::ClearCache();
-    ProjectSettings::Load();
-    Physics::LoadCollisionMatrix(ProjectSettings::Current().raw);
-    SceneFiles::Install();
-    World::Get().LoadScene("MapTest");
-    for (int i = 0; i < 100; i++) Engine::Get().Frame(kDt);  // laid out, spawned, settled
-}
-
-// 200 units in a row over the map, as a player's spawns set them up.
-std::vector<Ref<Unit>> SpawnRow(int count = kUnits) {
-    std::vector<Ref<Unit>> units;
-    for (int i = 0; i < count; i++) {
-        float x = -29.5f + 59.0f * (float(i) + 0.5f) / float(count);
-        auto d = BattleManager::Instance->SpamUnit(kCodes[i % std::size(kCodes)], {x, 2.5f, 0});
-        if (!d) continue;
-        d->MainScript->InitAwake();
-        units.push_back(d->MainScript);
-    }
-    return units;
-}
 
 // Bodies of the units awake at the end: a standing unit's balance keeps its parts moving.
 int Awake(const std::vector<Ref<Unit>>& units) {
@@ -75,10 +47,6 @@ int Standing(const std::vector<Ref<Unit>>& units) {
         if (u && !u->isDeath && u->rgMainMovement && std::fabs(std::remainder(u->rgMainMovement->rotation(), 360.0f)) < 30)
             n++;
     return n;
-}
-
-double Ms(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 struct Row {
@@ -152,12 +120,12 @@ void BM_TwoHundredUnitSpawns(benchmark::State& state) {
         state.PauseTiming();
         Fresh();
         if (pooled) {
-            for (const Ref<Unit>& u : SpawnRow())
+            for (const Ref<Unit>& u : SpawnRow(kUnits))
                 if (u) PoolManager::Instance()->Kill(u->gameObject());
             BattleManager::Instance->units.clear();
         }
         state.ResumeTiming();
-        std::vector<Ref<Unit>> units = SpawnRow();
+        std::vector<Ref<Unit>> units = SpawnRow(kUnits);
         state.PauseTiming();
         if (units.size() != kUnits) state.SkipWithError("not every unit spawned");
         Engine::Get().Reset();
@@ -167,23 +135,36 @@ void BM_TwoHundredUnitSpawns(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHundredUnitSpawns)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// 200 units die in the same frame: the death sequence of each, then the frame that follows.
+// 200 units die in the same frame: the death sequence of each, then the frame that follows (where
+// 200 ragdolls go limp at once); each part timed on its own too, beside a frame before the deaths.
 void BM_TwoHundredDeathsInOneFrame(benchmark::State& state) {
+    double sequences = 0, frame = 0, frameBefore = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Fresh();
-        std::vector<Ref<Unit>> units = SpawnRow();
+        std::vector<Ref<Unit>> units = SpawnRow(kUnits);
         for (int i = 0; i < 50; i++) Engine::Get().Frame(kDt);
+        auto t0 = std::chrono::steady_clock::now();
+        Engine::Get().Frame(kDt);
+        frameBefore += Ms(t0);
         state.ResumeTiming();
+        t0 = std::chrono::steady_clock::now();
         for (const Ref<Unit>& u : units)
             if (u) u->UpdateHp(-1);
+        sequences += Ms(t0);
+        t0 = std::chrono::steady_clock::now();
         Engine::Get().Frame(kDt);
+        frame += Ms(t0);
         state.PauseTiming();
         for (const Ref<Unit>& u : units)
             if (u && !u->isDeath) state.SkipWithError("a unit did not die");
         Engine::Get().Reset();
         state.ResumeTiming();
     }
+    double n = double(state.iterations());
+    state.counters["sequences_ms"] = sequences / n;
+    state.counters["frame_after_ms"] = frame / n;
+    state.counters["frame_before_ms"] = frameBefore / n;
 }
 BENCHMARK(BM_TwoHundredDeathsInOneFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -1,4 +1,5 @@
-// The destructible world: laying out and spawning a 60 x 30 map, one TNT blast over about fifty
+// The destructible world: laying out and spawning a 60 x 30 map, taking a map back into the pools
+// (15, 30 and 60 rows deep: the time per block should not grow), one TNT blast over about fifty
 // colliders, and an idle battle frame (update and physics, no drawing) over the full map scene.
 #include <benchmark/benchmark.h>
 
@@ -102,12 +103,53 @@ void BM_MapLayoutAndSpawn60x30(benchmark::State& state) {
 }
 BENCHMARK(BM_MapLayoutAndSpawn60x30)->Unit(benchmark::kMicrosecond);
 
+// A map reset: every block back into its pool, then the next map spawned from the pools. The
+// physics steps that follow each half run outside the clock.
+void TakeBackAndRespawn(benchmark::State& state, int rows, bool timeRespawn) {
+    Fresh();
+    Managers();
+    MapGenerateManager* map = MakeMap(rows);
+    Layout(map);
+    Physics::Simulate(kFrame);
+    size_t blocks = 0;
+    for (auto _ : state) {
+        blocks = map->DataSpawnsBlock.size();
+        Clear(map);
+        state.PauseTiming();
+        Physics::Simulate(kFrame);
+        if (timeRespawn) state.ResumeTiming();
+        Layout(map);
+        if (timeRespawn) state.PauseTiming();
+        Physics::Simulate(kFrame);
+        state.ResumeTiming();
+    }
+    state.counters["blocks"] = double(blocks);
+    state.counters["per_block"] =
+        benchmark::Counter(double(state.iterations()) * double(blocks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Get().Reset();
+}
+
+void BM_MapTakeBack(benchmark::State& state) {
+    TakeBackAndRespawn(state, int(state.range(0)), false);
+    state.SetLabel("60 columns; every block back into its pool, the tables emptied");
+}
+BENCHMARK(BM_MapTakeBack)->Arg(15)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_MapTakeBackAndRespawn60x30(benchmark::State& state) {
+    TakeBackAndRespawn(state, 30, true);
+    state.SetLabel("60 x 30: taken back, then laid out and spawned again from the pools");
+}
+BENCHMARK(BM_MapTakeBackAndRespawn60x30)->Unit(benchmark::kMicrosecond);
+
 // The first map of a run, every block made from its template.
 void BM_MapLayoutAndSpawn60x30Cold(benchmark::State& state) {
     size_t blocks = 0;
+    Fresh();
     for (auto _ : state) {
         state.PauseTiming();
-        Fresh();
+        // Everything goes, pools included; the loaded templates and pictures stay, as in a run.
+        for (SceneObject* r : World::Get().AllRoots()) DestroyImmediate(r);
+        Physics::Simulate(kFrame);
         Managers();
         MapGenerateManager* map = MakeMap(30);
         state.ResumeTiming();
@@ -148,7 +190,7 @@ void BM_TntBlastOverFiftyColliders(benchmark::State& state) {
         BattleManager::Instance->TNTSpawns.clear();
         // The impact effects go back to their pools at once, so every blast spawns the same way.
         for (const auto& p : PoolManager::Instance()->currentPools()) {
-            std::vector<Ref<SceneObject>> live = p->activeInstances;
+            std::vector<Ref<SceneObject>> live = p->activeInstances.items();
             for (const Ref<SceneObject>& o : live)
                 if (o && !o->GetComponent<BlockModule>()) PoolManager::Instance()->Kill(o.Get());
         }

@@ -2,16 +2,21 @@
 
 #include "platform/render/camera.h"
 #include "platform/scene/reflect.h"
+#include "pools/spawn_hooks.h"
+
+void BaseItemController::OnInit(const std::vector<Vector3>& currentScreenPos) {
+    WorldList = ConvertToWorld(currentScreenPos);
+}
 
 std::vector<Vector3> BaseItemController::ConvertToWorld(const std::vector<Vector3>& currentScreenPos) {
-    std::vector<Vector3> out;
-    Camera* cam = Camera::main();
-    out.reserve(currentScreenPos.size());
+    Camera* cam = CallHook(SpawnHooks::Get().BattleCamera);
+    std::vector<Vector3> world;
+    world.reserve(currentScreenPos.size());
     for (Vector3 p : currentScreenPos) {
         Vector3 w = cam ? cam->ScreenToWorldPoint({p.x, p.y, 0}) : Vector3{p.x, p.y, 0};
-        out.push_back(w);
+        world.push_back(w);
     }
-    return out;
+    return world;
 }
 
 REFLECT(BaseItemController, Component)

@@ -1,18 +1,19 @@
 #pragma once
 // The root component of everything the player spawns into the battle: items, bombs, effects,
-// building pieces, explosives and units. The battle registry finds spawned things by this type;
-// the item behaviour built on it arrives with the items.
+// building pieces, explosives and units. The battle registry finds spawned things by this type.
+// Whoever spawns a thing hands it the gesture's screen points (OnInit); they are kept as world
+// points, converted through the battle camera.
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/scene/object.h"
 
 class BaseItemController : public Component {
 public:
-    // World points of the gesture that spawned the thing, in gesture order (after OnInit).
-    std::vector<Vector3> WorldList;
+    std::vector<Vector3> WorldList;  // the gesture's points in the world, in gesture order
 
-    // Touch control hands over the gesture's screen points right after the spawn.
-    virtual void OnInit(const std::vector<Vector3>& currentScreenPos) { WorldList = ConvertToWorld(currentScreenPos); }
-    // Screen points (depth 0) to world points through the battle camera, the scene's main one.
+    virtual void OnInit(const std::vector<Vector3>& currentScreenPos);
+    // Each screen point (x, y, depth 0) as the battle camera sees it; the points unchanged when
+    // there is no battle camera.
     static std::vector<Vector3> ConvertToWorld(const std::vector<Vector3>& currentScreenPos);
 };

@@ -71,20 +71,17 @@ SceneObject* Pool::Spawn(Vector3 position, Transform* parent, bool isActive) {
     if (t->eulerAngles() != prefab_->root().rotation) t->SetEulerAngles(prefab_->root().rotation);
     if (t->localScale() != Vector3{1, 1, 1}) t->SetLocalScale({1, 1, 1});
     if (obj->activeSelf() != isActive) obj->SetActive(isActive);
-    activeInstances.push_back(std::move(top));
+    activeInstances.Add(obj);
     SendEvent(obj, PoolEvent::Spawn);
     return obj;
 }
 
-bool Pool::InUse(const SceneObject* obj) const {
-    return std::any_of(activeInstances.rbegin(), activeInstances.rend(),
-                       [obj](const Ref<SceneObject>& r) { return r.Get() == obj; });
-}
+bool Pool::InUse(const SceneObject* obj) const { return activeInstances.Contains(obj); }
 
 void Pool::Kill(SceneObject* obj) {
     Ref<SceneObject> keep(obj);
     SendEvent(obj, PoolEvent::Despawn);
-    std::erase_if(activeInstances, [obj](const Ref<SceneObject>& r) { return !r || r.Get() == obj; });
+    activeInstances.Remove(obj);
     // A despawn handler may have destroyed its own instance.
     if (keep) Park(obj);
 }

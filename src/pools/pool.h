@@ -4,11 +4,12 @@
 // Instances destroyed behind the pool's back (clearing the battle destroys outright, and so does
 // a dead unit's removal) are never handed out again: the idle stack drops dead entries and
 // entries already queued for destruction as they come to its top, and the list in use forgets
-// dead entries whenever one of the pool's instances is taken back.
+// dead entries as it squeezes out the places of instances taken back.
 #include <memory>
 #include <vector>
 
 #include "platform/assets/template.h"
+#include "util/registration_list.h"
 
 class Pool {
 public:
@@ -34,7 +35,7 @@ public:
 
     const int initialPoolsize;
     std::vector<Ref<SceneObject>> pooledInstances;  // a stack: the back is its top
-    std::vector<Ref<SceneObject>> activeInstances;  // in spawn order
+    RegistrationList<SceneObject> activeInstances;  // in spawn order
 
 private:
     SceneObject* MakeInstance();

@@ -3,14 +3,21 @@
 #include <algorithm>
 
 #include "pools/game_object_extension.h"
+#include "pools/main_id.h"
 #include "units/listening_event.h"
 #include "core/game_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/runtime/state_dump.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "platform/base/log.h"
+#include "items/item_controller.h"
+#include "pools/spawn_hooks.h"
 #include "units/activity_unit.h"
+#include "units/apply_data_setup_mod.h"
 #include "units/body_parts.h"
+#include "units/grabbing.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 #include "world/block_module.h"
@@ -92,6 +99,33 @@ void BattleManager::Awake() {
     units.RegisterListeningEvent = [this](ListeningEvent* e) { RegisterListeningEvent(e); };
     units.GetItem = [this](const std::string& id, bool isGameObj, bool isUsed) { return GetItem(id, isGameObj, isUsed); };
     units.SearchBodyParts = [this](const std::string& id, bool igonesDeath) { return SearchBodyParts(id, igonesDeath); };
+    units.GetNearestEnemyOf = [this](const Unit* center, float& dis) { return GetNearestEnemy(center, dis, {}, true); };
+    units.GetNearestUnitTo = [this](Vector3 center, float& dis, const Unit* ignore) {
+        std::vector<Unit*> skip;
+        if (ignore) skip.push_back(const_cast<Unit*>(ignore));
+        return GetNearestEnemy(center, dis, {}, true, skip);
+    };
+    units.HoldItem = [](Unit* u, BaseItemController* it) {
+        auto* item = dynamic_cast<ItemController*>(it);
+        Grabbing* hand = u ? u->gameObject()->GetComponentInChildren<Grabbing>() : nullptr;
+        if (item && hand && !hand->currentlyHolding) item->OnPickup(u, hand);
+    };
+    units.ToggleFollowCamera = [this](Unit* u) {
+        Transform* main = u && u->rgMainMovement ? u->rgMainMovement->transform() : nullptr;
+        if (camTarget && camTarget.Get() == main) {
+            camTarget.Reset(nullptr);
+            camUnit.Reset(nullptr);
+        } else {
+            camTarget.Reset(main);
+            camUnit.Reset(u);
+        }
+    };
+    SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
+    StateDump::AddSection("items", [this] {
+        Json list = Json::array();
+        for (const ItemController* i : PresentItems()) list.push_back(i->Describe());
+        return list;
+    });
     StateDump::AddSection("units", [this] {
         Json list = Json::array();
         for (const Unit* u : PresentUnits()) list.push_back(u->Describe());
@@ -103,9 +137,11 @@ void BattleManager::OnDestroy() {
     if (Instance != this) return;
     Instance.Release(this);
     StateDump::RemoveSection("units");
+    StateDump::RemoveSection("items");
     if (ResourceCollections::Current() == &ownCollections_) ResourceCollections::SetCurrent(nullptr);
     WorldHooks::Reset();
     UnitHooks::Reset();
+    SpawnHooks::Reset();
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {
@@ -124,10 +160,34 @@ std::optional<DataPool<Unit>> BattleManager::SpamUnit(const std::string& codeNam
     return d;
 }
 
+std::optional<DataPool<Unit>> BattleManager::SpamMod(const std::string& modId, Vector3 pos) {
+    GameManager* gm = GameManager::Instance.Get();
+    const DataMod* mod = nullptr;
+    if (gm)
+        if (auto it = gm->gamerData.AllMods.find(modId); it != gm->gamerData.AllMods.end()) mod = &it->second;
+    const DataSetupMod* setup = mod ? mod->GetDataSetUpMod() : nullptr;
+    if (!mod || !setup) {
+        Log::Warning("no custom unit '" + modId + "' to spawn");
+        return std::nullopt;
+    }
+    auto d = SpamUnit(mod->TemplateCode(), pos);
+    if (!d) {
+        Log::Warning("custom unit '" + mod->CodeName + "': no template '" + mod->TemplateCode() + "'");
+        return std::nullopt;
+    }
+    ApplyDataSetupMod::Dress(*d->MainScript.Get(), modId, *setup);
+    return d;
+}
+
 std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::string& codeName, Vector3 posSpawn) {
     DataPool<BaseItemController> d = GameObjectExtension::Manager().SpawnSpecial<BaseItemController>(
         ItemTemplate(codeName), {posSpawn.x, posSpawn.y, 0}, nullptr);
     if (!d.MainScript) return std::nullopt;
+    if (auto* item = dynamic_cast<ItemController*>(d.MainScript.Get())) {
+        // A pooled instance spawned again moves to the end: the list keeps spawn order.
+        std::erase_if(items, [item](const Ref<ItemController>& r) { return !r || r.Get() == item; });
+        items.emplace_back(item);
+    }
     AddCacheSpawn(d.Go.Get());
     return d;
 }
@@ -152,15 +212,11 @@ void BattleManager::AddBlockModuleOnDes(BlockModule* block) {
 }
 
 void BattleManager::AddMaterialCustoms(MaterialCustom* materialCustom) {
-    // Every block of the map registers: membership by instance id keeps this constant-time.
-    if (!materialCustom || !materialIds_.insert(materialCustom->GetInstanceID()).second) return;
-    materialCustoms.emplace_back(materialCustom);
+    // Every block of the map registers and leaves again: both are constant-time.
+    materialCustoms.Add(materialCustom);
 }
 
-void BattleManager::RemoveMaterialCustoms(MaterialCustom* materialCustom) {
-    if (!materialCustom || !materialIds_.erase(materialCustom->GetInstanceID())) return;
-    std::erase_if(materialCustoms, [materialCustom](const Ref<MaterialCustom>& r) { return r.Get() == materialCustom; });
-}
+void BattleManager::RemoveMaterialCustoms(MaterialCustom* materialCustom) { materialCustoms.Remove(materialCustom); }
 
 void BattleManager::AddUnlockAdsItems(const std::string& codename, const Ref<UnlockAdsItem>& unlockAdsItem) {
     UnlockAdsItems[codename].push_back(unlockAdsItem);
@@ -221,6 +277,13 @@ std::vector<Unit*> BattleManager::PresentUnits() const {
     return out;
 }
 
+std::vector<ItemController*> BattleManager::PresentItems() const {
+    std::vector<ItemController*> out;
+    for (const Ref<ItemController>& i : items)
+        if (i && i->gameObject()->activeInHierarchy()) out.push_back(i.Get());
+    return out;
+}
+
 MaterialCustom* BattleManager::GetMaterialCustoms(int ID) const {
     for (const Ref<MaterialCustom>& m : materialCustoms)
         if (m && m->IDMaterial == ID) return m.Get();
@@ -233,7 +296,11 @@ MaterialController* BattleManager::GetMaterials(int ID) const {
     return nullptr;
 }
 
-BaseItemController* BattleManager::GetItem(const std::string&, bool, bool) const { return nullptr; }
+BaseItemController* BattleManager::GetItem(const std::string& idGo, bool, bool isUsed) const {
+    for (ItemController* item : PresentItems())
+        if (item->IsUsed() == isUsed && ExtensionMethods::MainID(item->gameObject()) == idGo) return item;
+    return nullptr;
+}
 
 // ---- commands ----
 
@@ -246,6 +313,7 @@ void BattleManager::ClearCacheObj() {
     for (const Ref<SceneObject>& obj : spawned) {
         if (!obj) continue;
         if (GameManager::Instance) GameManager::Instance->ClearTweenObj(obj.Get());
+        if (obj) ExtensionMethods::DespawnPooledChildren(obj.Get());
         if (obj) Destroy(obj.Get());
     }
     units.clear();
@@ -258,6 +326,7 @@ void BattleManager::ClearLatestCache() {
     if (CacheSpawns.empty() || !CacheSpawns.back()) return;
     SceneObject* last = CacheSpawns.back().Get();
     CacheSpawns.pop_back();
+    ExtensionMethods::DespawnPooledChildren(last);
     Destroy(last);
     std::erase_if(units, [](const Ref<Unit>& u) { return Leaving(u.Get()); });
     ClosePanels.Invoke(false);

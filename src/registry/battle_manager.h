@@ -9,18 +9,19 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "pools/pool_manager.h"
 #include "platform/scene/event_list.h"
 #include "util/manager_instance.h"
+#include "util/registration_list.h"
 
 class Camera;
 class Collider;
 class Unit;
 class BodyParts;
 class BaseItemController;
+class ItemController;
 class TNTMaterial;
 class BlockModule;
 class MaterialCustom;
@@ -36,11 +37,12 @@ public:
 
     Ref<Camera> CamBattle;
     std::vector<Ref<Unit>> units;                 // spawned through SpamUnit, in spawn order
+    std::vector<Ref<ItemController>> items;      // spawned through SpamItem, in spawn order
     std::vector<Ref<SceneObject>> CacheSpawns;    // every unit and item spawned here, in spawn order
     std::vector<Ref<SceneObject>> ObjectSpawns;   // map objects the player placed
     std::vector<Ref<TNTMaterial>> TNTSpawns;      // explosives waiting for the chain detonation
     std::vector<Ref<BlockModule>> BlockOnDes;     // blocks destroyed since the last rebuild
-    std::vector<Ref<MaterialCustom>> materialCustoms;
+    RegistrationList<MaterialCustom> materialCustoms;
     std::vector<Ref<MaterialController>> materials;  // authored with the scene
     std::map<int, Ref<ListeningEvent>> listeningEvents;  // by scene-object instance id
     std::map<std::string, std::vector<Ref<UnlockAdsItem>>> UnlockAdsItems;
@@ -54,6 +56,9 @@ public:
 
     // Spawning, at a world position, without parent, through the pools.
     std::optional<DataPool<Unit>> SpamUnit(const std::string& codeName, Vector3 pos);
+    // A custom unit: its template spawned as SpamUnit does, then dressed with the mod's pictures.
+    // None (with a warning) for a mod the record does not hold or whose template is missing.
+    std::optional<DataPool<Unit>> SpamMod(const std::string& modId, Vector3 pos);
     std::optional<DataPool<BaseItemController>> SpamItem(const std::string& codeName, Vector3 posSpawn);
     void AddCacheSpawn(SceneObject* go);
 
@@ -81,9 +86,11 @@ public:
     BodyParts* SearchBodyParts(const std::string& id, bool igonesDeath) const;
     // The registered units still in the scene, in spawn order (the state dump's "units").
     std::vector<Unit*> PresentUnits() const;
+    // The registered items in play (not back in their pools), in spawn order (the dump's "items").
+    std::vector<ItemController*> PresentItems() const;
     MaterialCustom* GetMaterialCustoms(int ID) const;
     MaterialController* GetMaterials(int ID) const;
-    // No item is ever free to take: always null.
+    // The registered item in play whose root has this id and whose being held is isUsed, or null.
     BaseItemController* GetItem(const std::string& idGo, bool isGameObj, bool isUsed) const;
 
     // Commands of the item menu.
@@ -103,7 +110,6 @@ protected:
 private:
     Routine ChainTNT(std::vector<Ref<TNTMaterial>> pieces);
     std::shared_ptr<Template> ItemTemplate(const std::string& codeName) const;
-    std::unordered_set<int> materialIds_;  // instance ids of materialCustoms, for the "once" rule
     // The collections of a battle scene run without the interface (which otherwise holds them).
     ResourceCollections ownCollections_;
 };

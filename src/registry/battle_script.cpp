@@ -1,9 +1,14 @@
-// The battle's script commands: spawning a unit as a player's spawn does, hurting, burning and
+// The battle's script commands: spawning a unit or an item as a player's spawn does, calling a
+// chosen unit or item, hurting, burning and
 // freezing units, so headless runs can set up fights and read them back from the "units" dump.
 #include <cmath>
 #include <stdexcept>
 
 #include "platform/runtime/script.h"
+#include "items/item_controller.h"
+#include "platform/render/camera.h"
+#include "platform/runtime/live_call.h"
+#include "pools/spawn_hooks.h"
 #include "registry/battle_manager.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
@@ -11,8 +16,14 @@
 namespace {
 // A whole number in int range, or a reason.
 bool WholeNumber(const std::string& text, const char* what, int& out, std::string& error) {
-    double v = std::stod(text);
-    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e9) return error = std::string(what) + " '" + text + "' is not a whole number", false;
+    double v = NAN;
+    size_t used = 0;
+    try {
+        v = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e9) return error = std::string(what) + " '" + text + "' is not a whole number", false;
     out = int(v);
     return true;
 }
@@ -49,18 +60,39 @@ bool SpawnUnit(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
-// Unit N of the dump's list, or a reason.
-Unit* UnitAt(const std::string& index, std::string& error) {
+// spawn-item CODE X Y: at a world point, through the registry, then OnInit with that point as
+// the gesture's one touch point (on the screen of the battle camera), as a player's spawn does.
+bool SpawnItem(const ScriptCommand& c, std::string& error) {
+    float x = 0, y = 0;
+    if (!Finite(c, 1, x, error) || !Finite(c, 2, y, error)) return false;
+    BattleManager* bm = Registry(error);
+    if (!bm) return false;
+    auto spawned = bm->SpamItem(c.args[0], {x, y, 0});
+    if (!spawned) return error = "no item named '" + c.args[0] + "'", false;
+    Camera* cam = CallHook(SpawnHooks::Get().BattleCamera);
+    Vector3 screen = cam ? cam->WorldToScreenPoint({x, y, 0}) : Vector3{x, y, 0};
+    spawned->MainScript->OnInit({{screen.x, screen.y, 0}});
+    return true;
+}
+
+// Entry N of one of the registry's dump lists, or null and a reason.
+template <typename T>
+T* Nth(std::vector<T*> (BattleManager::*list)() const, const std::string& text, const char* what,
+       const char* plural, std::string& error) {
     int n = 0;
-    if (!WholeNumber(index, "unit index", n, error)) return nullptr;
+    if (!WholeNumber(text, what, n, error)) return nullptr;
     BattleManager* bm = Registry(error);
     if (!bm) return nullptr;
-    std::vector<Unit*> units = bm->PresentUnits();
-    if (n < 0 || size_t(n) >= units.size()) {
-        error = "unit index " + index + " is out of range (" + std::to_string(units.size()) + " units)";
+    std::vector<T*> entries = (bm->*list)();
+    if (n < 0 || size_t(n) >= entries.size()) {
+        error = std::string(what) + " " + text + " is out of range (" + std::to_string(entries.size()) + " " + plural + ")";
         return nullptr;
     }
-    return units[size_t(n)];
+    return entries[size_t(n)];
+}
+
+Unit* UnitAt(const std::string& index, std::string& error) {
+    return Nth(&BattleManager::PresentUnits, index, "unit index", "units", error);
 }
 
 BodyParts* PartOf(Unit* u, const std::string& index, const std::string& code, std::string& error) {
@@ -100,6 +132,16 @@ bool FreezeUnit(const ScriptCommand& c, std::string& error) {
 }
 
 const bool registered = [] {
+    // call #N Type.Method [ARG] and call item#N ...: the N-th of the dump's "units" / "items".
+    LiveCall::RegisterTarget("#", [](const std::string& n, std::string& error) -> SceneObject* {
+        Unit* u = UnitAt(n, error);
+        return u ? u->gameObject() : nullptr;
+    });
+    LiveCall::RegisterTarget("item#", [](const std::string& n, std::string& error) -> SceneObject* {
+        ItemController* item = Nth(&BattleManager::PresentItems, n, "item index", "items", error);
+        return item ? item->gameObject() : nullptr;
+    });
+    RegisterScriptVerb("spawn-item", {3, 3, 1, 3, SpawnItem});
     RegisterScriptVerb("spawn-unit", {3, 4, 1, 4, SpawnUnit});
     RegisterScriptVerb("damage-part", {3, 3, 0, 1, DamagePart});
     RegisterScriptVerb("burn-part", {2, 2, 0, 1, BurnPart});

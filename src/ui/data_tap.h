@@ -4,6 +4,7 @@
 // and go back to a pool as lists are rebuilt, so a button drops what it listened to when it goes.
 #include <string>
 
+#include "core/data_mod.h"
 #include "core/game_enums.h"
 #include "platform/time/routine.h"
 #include "pools/pool_object.h"
@@ -29,8 +30,10 @@ public:
     const DataSpawn& Data() const { return data; }
     void Create(const std::string& codeName, ControlType controlType, TabType tabType, bool isNew, bool isPackageItem,
                 float timeBattle, bool LimitItem);
-    // The button's click: selects the item unless it is locked.
+    // The button's click: selects the item, or offers to unlock it while it is locked.
     void OnClick();
+    // A custom unit's button: its template spawns, dressed as the mod, with the mod's icon.
+    void CreateMod(const DataMod& mod, TabType tabType);
     void SetData();
     void Selection();
     void UnSelection();

@@ -14,6 +14,7 @@
 #include "touch/data_spawn.h"
 #include "ui/menu_records.h"
 #include "ui/screen_base.h"
+#include "util/manager_instance.h"
 
 class DataTap;
 class ItemListObject;
@@ -87,6 +88,8 @@ public:
     void SetDataUnitList(TabType type);
     void SetDataItemList(TabType type);
     std::vector<std::string> ListFeature(TabType tab) const;
+    // The enabled custom units whose type is the tab.
+    void AddModsInList(TabType tab, Transform* parent);
     void AddListInList(const std::vector<std::string>& names, TabType tab, Transform* parent);
     void AddIconItemInList(const std::string& codeName, TabType tabType, int stt, Transform* parent,
                            Transform* parentObj);

@@ -15,7 +15,8 @@ void Grabbing::HoldingItem(SceneObject* go) {
     currentlyHolding.Reset(go);
     auto* fixed = go->AddComponent<FixedJoint>();
     fixed->SetAutoConfigureConnectedAnchor(false);
-    fixed->SetConnectedAnchor({0, 0});
+    // The item's origin sits where the hand's own circle is (the hand end of the limb).
+    fixed->SetConnectedAnchor(collider2D ? collider2D->offset() : Vector2{0, 0});
     fixed->SetAnchor({0, 0});
     fixed->SetConnectedBody(hand.Get());
 }

@@ -15,7 +15,7 @@ public:
     Ref<FixedJoint> joint;              // not assigned by holding
     Ref<CircleCollider> collider2D;     // the hand's own when empty
 
-    // Holds go (when it has a body) with a fixed joint at both origins.
+    // Holds go (when it has a body) with a fixed joint from its origin to the hand's circle.
     void HoldingItem(SceneObject* go);
     // Lets go: the joints to the hand leave, and the hand's collider comes back.
     void UpdateGrab();

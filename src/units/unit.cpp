@@ -13,34 +13,16 @@
 #include "platform/time/animator.h"
 #include "platform/time/time.h"
 #include "pools/game_object_extension.h"
-#include "pools/pool_manager.h"
 #include "pools/resource_collections.h"
+#include "pictures/mesh_can_break.h"
 #include "units/activity_unit.h"
+#include "units/apply_data_setup_mod.h"
 #include "units/arms.h"
 #include "units/balance.h"
 #include "units/body_parts.h"
 #include "units/unit_hooks.h"
 
 namespace {
-// Things the pools handed out that hang below the unit (fire effects, stuck projectiles) go back
-// to their pools before the unit is destroyed, so the pools can hand them out again.
-void ReturnPooledChildren(SceneObject* root) {
-    PoolManager* pm = PoolManager::Instance();
-    if (!pm) return;
-    std::vector<Ref<SceneObject>> pooled;
-    root->VisitHierarchy(true, [&](const SceneObject* o) {
-        if (o == root) return true;
-        for (const auto& pool : pm->currentPools())
-            if (pool->InUse(o)) {
-                pooled.emplace_back(const_cast<SceneObject*>(o));
-                break;
-            }
-        return true;
-    });
-    for (const Ref<SceneObject>& o : pooled)
-        if (o) pm->Kill(o.Get());
-}
-
 float Wrap180(float a) {
     a = std::fmod(a, 360.0f);
     if (a > 180) a -= 360;
@@ -92,6 +74,8 @@ void Unit::InitAwake() {
     // Full hit points from the start: a hit before the first frame must not find 0.
     isDeath = false;
     currentHp = MaxHp;
+    // A recycled unit faces right again (the pool resets its scale): its limits follow.
+    UpdateAngleJoint(xDirView());
     SetTeamID(teamID);
     OnInit.Invoke(activityUnit);
     if (activityUnit) activityUnit->Init();
@@ -131,7 +115,8 @@ void Unit::UpdateHp(float value) {
 
 Routine Unit::Removal() {
     co_await Wait(RemovalDelay);
-    ReturnPooledChildren(gameObject());
+    // Fire on it and things stuck in it go back to their pools first.
+    ExtensionMethods::DespawnPooledChildren(gameObject());
     Destroy(gameObject());
 }
 
@@ -288,18 +273,26 @@ Routine Unit::Spread(Ref<Unit> unit, Ref<BodyParts> part, float delay, float dmg
 
 Json Unit::Describe() const {
     Json parts = Json::array();
-    for (const BodyParts* bp : gameObject()->GetComponentsInChildren<BodyParts>(true))
-        parts.push_back({{"code", bp->Codename},
-                         {"hp", bp->currentBodyPartsHP},
-                         {"band", bp->Band()},
-                         {"broken", bp->isBrokenBodyPart},
-                         {"frozen", bp->IsFreeze},
-                         {"burning", bp->IsCorrosive},
-                         {"angle", Wrap180(bp->transform()->rotation())}});
+    for (const BodyParts* bp : gameObject()->GetComponentsInChildren<BodyParts>(true)) {
+        Json part = {{"code", bp->Codename},
+                     {"hp", bp->currentBodyPartsHP},
+                     {"band", bp->Band()},
+                     {"broken", bp->isBrokenBodyPart},
+                     {"frozen", bp->IsFreeze},
+                     {"burning", bp->IsCorrosive},
+                     {"angle", Wrap180(bp->transform()->rotation())}};
+        if (const MeshCanBreak* m = bp->meshBreak.Get()) {
+            part["photo"] = m->ShowsPhoto();
+            part["cleared"] = m->ClearedPixels();
+        }
+        parts.push_back(std::move(part));
+    }
     Vector2 p = PosMain();
-    return {{"code", codeName}, {"id", id},   {"team", teamID},
-            {"hp", currentHp},  {"dead", isDeath}, {"position", {p.x, p.y}},
-            {"parts", parts}};
+    Json out = {{"code", codeName}, {"id", id},   {"team", teamID},
+                {"hp", currentHp},  {"dead", isDeath}, {"position", {p.x, p.y}},
+                {"parts", parts}};
+    if (const auto* mod = GetComponent<ApplyDataSetupMod>(); mod && !mod->modId.empty()) out["mod"] = mod->modId;
+    return out;
 }
 
 REFLECT(Unit, BaseItemController, FIELD(ArmJoint2Ds), FIELD(LegJoint2Ds), FIELD(AngleArmR), FIELD(AngleArmL),

@@ -27,7 +27,7 @@ class BodyParts;
 class Balance;
 class Arms;
 
-using ActivityUnitEvent = EventList<Ref<ActivityUnit>>;
+using ActivityUnitEvent = EventList<Ref<ActivityUnit>>;  // listeners receive the unit's activity
 
 class Unit : public BaseItemController, public IPoolObject {
 public:

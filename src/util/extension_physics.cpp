@@ -25,4 +25,9 @@ float DmgWithF(float parameter, const Collision& rbCollision) { return rbCollisi
 
 float TimeForSnV(Vector3 start, float vanToc, Vector3 end) { return Vector3::Distance(start, end) / vanToc; }
 
+void ToggleFreezeAll(RigidBody* rb) {
+    if (!rb) return;
+    rb->SetConstraints(HasAll(rb->constraints(), RigidBodyConstraints::FreezeAll) ? RigidBodyConstraints::None
+                                                                                  : RigidBodyConstraints::FreezeAll);
+}
 }  // namespace ExtensionPhysics

@@ -1,5 +1,5 @@
 #pragma once
-// Physics helpers: the explosion push, contact points, impact damage and travel time.
+// Physics helpers: the explosion push, contact points, impact damage, freezing and travel time.
 #include <vector>
 
 #include "platform/physics/collision.h"
@@ -15,6 +15,8 @@ void AddExplosionForce(RigidBody* rb, float explosionForce, Vector2 explosionPos
 std::vector<Vector2> points(const std::vector<ContactPoint>& contactPoints);
 // The speed of the impact times the parameter.
 float DmgWithF(float parameter, const Collision& rbCollision);
+// Freezes the body in place (every constraint on), or lets it go when it is held so.
+void ToggleFreezeAll(RigidBody* rb);
 // Seconds to go from start to end at the speed.
 float TimeForSnV(Vector3 start, float vanToc, Vector3 end);
 }  // namespace ExtensionPhysics

@@ -19,6 +19,7 @@
 #include "platform/scene/world.h"
 #include "platform/time/animator.h"
 #include "platform/time/loop.h"
+#include "support/temp_assets.h"
 #include "units/body_parts.h"
 
 namespace {
@@ -34,17 +35,53 @@ protected:
     void TearDown() override { Engine::Get().Reset(); }
 };
 
-TEST_F(Validator, EveryTemplateInstantiates) {
-    auto files = Resources::List("Prefabs", {".json"});
-    ASSERT_FALSE(files.empty());
-    for (const std::string& f : files) {
+// What the validator finds wrong with the templates of the current resource folder, one line each.
+std::vector<std::string> TemplateErrors() {
+    std::vector<std::string> errors;
+    for (const std::string& f : Resources::List("Prefabs", {".json"})) {
         std::string path = f.substr(0, f.size() - 5);
         try {
             SceneObject* o = Template::Load(path)->Instantiate();
             DestroyImmediate(o);
         } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
+            errors.push_back(e.what());
         }
+    }
+    return errors;
+}
+
+TEST_F(Validator, EveryTemplateInstantiates) {
+    ASSERT_FALSE(Resources::List("Prefabs", {".json"}).empty());
+    for (const std::string& e : TemplateErrors()) ADD_FAILURE() << e;
+}
+
+TEST_F(Validator, ContentThatOnceLoadedSilentlyIsRefusedWithItsFileAndPointer) {
+    struct Hole {
+        const char* file;
+        const char* json;
+        const char* pointer;
+    };
+    const Hole holes[] = {
+        {"NoSuchType", R"({"name": "A", "components": [{"type": "RigidBody"},
+            {"type": "HingeJoint", "connectedBody": "@.:NoSuchType"}]})", "/components/1/connectedBody"},
+        {"WrongType", R"({"name": "A", "components": [{"type": "RigidBody"}, {"type": "BoxCollider"},
+            {"type": "HingeJoint", "connectedBody": "@.:BoxCollider"}]})", "/components/2/connectedBody"},
+        {"HalfVector", R"({"name": "A", "components": [{"type": "BoxCollider", "size": {"x": 5}}]})", "/components/0/size"},
+        {"HalfColour", R"({"name": "A", "components": [{"type": "SpriteRenderer", "color": {"r": 1, "g": 1}}]})",
+         "/components/0/color"},
+        {"Self", R"({"name": "Self", "base": "Self"})", "/base"},
+        {"P", R"({"name": "P", "base": "Q"})", "/base"},
+        {"Q", R"({"name": "Q", "base": "P"})", "/base"},
+    };
+    TempAssets assets;
+    for (const Hole& h : holes) assets.Write(std::string("Prefabs/") + h.file + ".json", h.json);
+    std::vector<std::string> errors = TemplateErrors();
+    ASSERT_EQ(errors.size(), std::size(holes)) << "every hole is refused, each once";
+    for (const Hole& h : holes) {
+        const std::string file = std::string("Prefabs/") + h.file + ".json";
+        bool named = false;
+        for (const std::string& e : errors) named |= e.find(file + ": " + h.pointer) != std::string::npos;
+        EXPECT_TRUE(named) << file << " " << h.pointer << " is not named in any of the errors";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/base/image.h"
 #include "platform/scene/reflect.h"
 #include "support/frame_checks.h"
+#include "support/read_file.h"
 #include "support/run_sandbox.h"
 
 namespace fs = std::filesystem;
@@ -19,13 +20,6 @@ fs::path TempDir(const std::string& name) {
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 size_t DistinctColours(const fs::path& png) {

@@ -5,27 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/scene/reflect.h"
+#include "support/read_file.h"
 #include "support/run_sandbox.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path Fresh(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("sandbox-reliability-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The exit code of a run (RunSandbox gives the wait status).
 int Exit(const std::string& args, const fs::path& log) {
@@ -34,7 +22,8 @@ int Exit(const std::string& args, const fs::path& log) {
 }
 
 TEST(ReliableRun, TwoFreshSeededRunsOfTheGameWriteTheSameDump) {
-    fs::path d = Fresh("seeded");
+    TempDir tmp;
+    const fs::path& d = tmp.Path();
     for (const char* run : {"a", "b"}) {
         std::string args = std::string("--seed 3 --frames 200 --dump-state ") + (d / run).string() + ".json --data-dir " +
                            (d / run).string() + "-data";
@@ -54,11 +43,11 @@ TEST(ReliableRun, TwoFreshSeededRunsOfTheGameWriteTheSameDump) {
               0);
     record = Json::parse(ReadAll(d / "c.json"))["settings"]["GAMERDATA"].get<std::string>();
     EXPECT_NE(record.find("02/03/2027 10:00:00"), std::string::npos) << record.substr(0, 120);
-    fs::remove_all(d);
 }
 
 TEST(ReliableRun, ARecordedSessionReplaysToTheSameDump) {
-    fs::path d = Fresh("record");
+    TempDir tmp;
+    const fs::path& d = tmp.Path();
     // The player confirms the age notice (a tap on its button), drags across the menu and
     // presses the back key.
     { std::ofstream(d / "played.txt") << "wait 3\ntap 527 503\nwait 2\ndrag 300 300 700 400 0.4\nkey Escape\nwait 1\n"; }
@@ -80,11 +69,11 @@ TEST(ReliableRun, ARecordedSessionReplaysToTheSameDump) {
     EXPECT_EQ(a, ReadAll(d / "b.json"));
     // The input mattered: without it the age notice would still be up.
     EXPECT_EQ(Json::parse(a)["interface"]["popups"], Json::array({"PopupMenu"}));
-    fs::remove_all(d);
 }
 
 TEST(ReliableRun, BadArgumentsStopWithOneRuleForExitCodes) {
-    fs::path d = Fresh("args");
+    TempDir tmp;
+    const fs::path& d = tmp.Path();
     fs::path log = d / "log.txt";
     std::string data = " --data-dir " + (d / "data").string();
     struct Case {
@@ -107,11 +96,11 @@ TEST(ReliableRun, BadArgumentsStopWithOneRuleForExitCodes) {
         EXPECT_EQ(Exit(c.args, log), c.exit) << c.args;
         EXPECT_NE(ReadAll(log).find(c.says), std::string::npos) << c.args << "\n" << ReadAll(log);
     }
-    fs::remove_all(d);
 }
 
 TEST(ReliableRun, AScriptedSaveFailsTheRunWhileTheFolderCannotBeWritten) {
-    fs::path d = Fresh("unwritable");
+    TempDir tmp;
+    const fs::path& d = tmp.Path();
     { std::ofstream(d / "save.txt") << "frames 5\ncall GameManager.SaveGame\n"; }
     std::string run = "--seed 1 --script " + (d / "save.txt").string() + " --dump-state " + (d / "dump.json").string() +
                       " --data-dir " + (d / "data").string();
@@ -126,11 +115,11 @@ TEST(ReliableRun, AScriptedSaveFailsTheRunWhileTheFolderCannotBeWritten) {
     ASSERT_FALSE(notices.empty());
     EXPECT_NE(notices[0].get<std::string>().find("cannot be saved"), std::string::npos) << notices.dump();
     EXPECT_EQ(ReadAll(d / "data" / "settings.db"), before);
-    fs::remove_all(d);
 }
 
 TEST(ReliableRun, ABrokenConfigurationTableStopsAtTheLoadingScreenWithItsReason) {
-    fs::path d = Fresh("config");
+    TempDir tmp;
+    const fs::path& d = tmp.Path();
     fs::copy(SANDBOX_SOURCE_ASSETS, d / "assets", fs::copy_options::recursive);
     { std::ofstream(d / "assets" / "Config" / "TimePackages.json") << "{\"PackA\": [[[["; }
     ASSERT_EQ(Exit("--seed 1 --frames 400 --assets " + (d / "assets").string() + " --dump-state " +
@@ -143,6 +132,5 @@ TEST(ReliableRun, ABrokenConfigurationTableStopsAtTheLoadingScreenWithItsReason)
     ASSERT_FALSE(notices.empty());
     EXPECT_NE(notices[0].get<std::string>().find("Config/TimePackages"), std::string::npos) << notices.dump();
     EXPECT_NE(dump.dump().find("The game cannot start"), std::string::npos);
-    fs::remove_all(d);
 }
 }  // namespace

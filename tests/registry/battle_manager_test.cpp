@@ -2,6 +2,7 @@
 
 #include "units/listening_event.h"
 #include "battle_world.h"
+#include "pools/game_object_extension.h"
 #include "pools/base_item_controller.h"
 #include "platform/base/log.h"
 #include "platform/physics/colliders.h"
@@ -261,6 +262,24 @@ TEST_F(BattleTest, ClearingEverythingTakesSpawnsChildrenOfTheRegistryAndActiveIt
     auto fresh = bm->SpamItem("Gun", {});
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->Go);
+}
+
+TEST_F(BattleTest, ClearingAndUndoingGiveWhatIsPooledUnderAUnitBackToItsPool) {
+    for (bool undo : {false, true}) {
+        auto soldier = bm->SpamUnit("Soldier", {});
+        ASSERT_TRUE(soldier);
+        // An effect from the pools burning on the unit's head.
+        Transform* head = soldier->Go->transform()->Find("Head");
+        Ref<SceneObject> fx(GameObjectExtension::Spawn(Template::Load("Rock"), {}, head));
+        if (undo) bm->ClearLatestCache();
+        else bm->ClearCacheObj();
+        Frames(1);
+        EXPECT_FALSE(soldier->Go) << undo;
+        ASSERT_TRUE(fx) << "not destroyed with the unit, " << undo;
+        EXPECT_FALSE(fx->activeSelf());
+        EXPECT_EQ(GameObjectExtension::Spawn(Template::Load("Rock"), {}), fx.Get()) << "handed out again";
+        pools->Kill(fx.Get());
+    }
 }
 
 TEST_F(BattleTest, PlacedMapObjectsAreListedOnceUndoneLastFirstAndReset) {

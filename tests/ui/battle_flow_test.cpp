@@ -88,6 +88,12 @@ dump 09_cover.json
 wait 2.6
 screenshot 10_reset.png
 dump 10_reset.json
+press PopupGift/Panel/ButtonClaim
+frames 3
+press ToggleSky
+frames 3
+screenshot 11_night.png
+dump 11_night.json
 )",
                        v.At(-10, 5.8f), v.At(-4, 8));
 }
@@ -107,8 +113,9 @@ TEST_P(BattleFlow, UnitsTntUndoRedoHandAndReset) {
 
     // Every stage shows; the big steps change the picture.
     const List stages = {"01_battle", "02_unit_tab", "03_units", "04_tnt", "05_blast", "06_undo",
-                         "07_redo",   "08_throw",    "09_cover", "10_reset"};
-    const std::set<std::string> changes = {"02_unit_tab", "03_units", "05_blast", "08_throw", "09_cover", "10_reset"};
+                         "07_redo",   "08_throw",    "09_cover", "10_reset",    "11_night"};
+    const std::set<std::string> changes = {"02_unit_tab", "03_units", "05_blast", "08_throw",
+                                           "09_cover",    "10_reset", "11_night"};
     Image previous;
     for (const std::string& s : stages) {
         Image shot;
@@ -159,6 +166,10 @@ TEST_P(BattleFlow, UnitsTntUndoRedoHandAndReset) {
     Json reset = dump("10_reset");
     EXPECT_FALSE(reset["menu"]["resettingMap"].get<bool>());
     EXPECT_EQ(reset["interface"]["popups"], (Json{"PopupGift"})) << "the gift follows a new map";
+
+    Json night = dump("11_night");
+    EXPECT_TRUE(FindObject(night["objects"], "Stars")["active"].get<bool>()) << "the night sky has its stars";
+    EXPECT_FALSE(FindObject(night["objects"], "Clouds")["active"].get<bool>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleFlow, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720}),
@@ -177,5 +188,39 @@ TEST(BattleClear, ClearingTheBattleKeepsTheAudioManager) {
     ASSERT_TRUE(audio.is_object());
     EXPECT_TRUE(audio["active"].get<bool>());
     EXPECT_TRUE(FindObject(cleared["objects"], "Managers").is_object());
+}
+// select says plainly why it cannot pick an item: a timed lock (with the time left) or no such item.
+TEST(BattleSelect, ALockedOrUnknownItemFailsTheScriptWithTheReason) {
+    struct Case {
+        const char* code;
+        const char* reason;
+    };
+    // Without the daily reward the configuration's locked unit stays locked for five minutes.
+    for (Case c : {Case{"Knight", "'Knight' is locked (it opens in 04 : 5"}, Case{"Nobody", "no item 'Nobody' in any tab"}}) {
+        TempDir dir;
+        std::ofstream(dir.File("select.txt"))
+            << "wait 3\npress ButtonComfirm\nwait 1.5\npress PopupDaily/Panel/ButtonClose\nwait 0.5\npress ButtonPlay\n"
+               "wait 0.5\npress PopupGift/Panel/ButtonClaim\nframes 3\nselect Human\nselect " << c.code << "\n";
+        EXPECT_EQ(RunSandbox("--seed 1 --scene Bootstrap --script select.txt --data-dir data", dir.Path().string(),
+                             dir.File("log.txt")) != 0, true) << c.code;
+        std::ifstream log(dir.File("log.txt"));
+        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("select.txt:11: select: ") + c.reason), std::string::npos) << text;
+    }
+}
+// --list prints every tab in menu order with the code names the catalog lets a player spawn.
+TEST(CatalogList, ListPrintsEveryTabWithItsCodeNames) {
+    TempDir dir;
+    ASSERT_EQ(RunSandbox("--list --data-dir data > list.txt", dir.Path().string(), dir.File("log.txt")), 0);
+    std::ifstream in(dir.File("list.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u);
+    const List tabs = {"MONSTER", "EXPLOSIVES", "MILITARY", "NAUTURAL_DISASTER", "DEVIL", "ALIEN_TECH", "UNIT", "MATERIAL", "BUILDING"};
+    for (size_t i = 0; i < tabs.size(); i++) EXPECT_EQ(lines[i].rfind(tabs[i] + ":", 0), 0u) << lines[i];
+    EXPECT_NE(lines[6].find(" Human "), std::string::npos);
+    EXPECT_NE(lines[6].find(" Ninja"), std::string::npos) << "library units are spawnable too";
+    EXPECT_EQ(lines[7], "MATERIAL: TNT PetrolBarrel");
+    EXPECT_NE(lines[8].find(" Cottage "), std::string::npos);
 }
 }  // namespace

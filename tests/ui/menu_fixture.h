@@ -49,6 +49,8 @@ protected:
                  {"name": "Limit", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]})");
         assets->Write("Prefabs/Popups/PopupMoreItem.json", R"({"name": "PopupMoreItem", "layer": "UI",
             "components": [{"type": "RectTransform"}, {"type": "PopupMoreItem"}]})");
+        assets->Write("Prefabs/Popups/PopupUnlockAds.json", R"({"name": "PopupUnlockAds", "layer": "UI",
+            "components": [{"type": "RectTransform"}, {"type": "PopupUnlock"}]})");
         assets->Write("Prefabs/AdCell.json", R"({"name": "AdCell", "components": [{"type": "RectTransform"}]})");
         for (const char* code : {"Bomb", "Crate", "Barrel"})
             assets->Write(std::string("Prefabs/") + code + ".json",

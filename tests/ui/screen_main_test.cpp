@@ -4,7 +4,10 @@
 
 #include "platform/storage/settings.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/pointer_event.h"
+#include "ui/hold_button_extension.h"
 #include "ui/popup_more_item.h"
+#include "ui/popup_unlock.h"
 
 namespace {
 using List = std::vector<std::string>;
@@ -84,7 +87,9 @@ TEST_F(MenuTest, ATimedLockCountsDownTheBattleTimeLeftAndOpensByItself) {
     EXPECT_EQ(crate->packageItem->timeCountDownText->text, "00 : 01");
     menu->FindButton("Barrel")->OnClick();
     crate->OnClick();
-    EXPECT_EQ(Selected(), "Barrel") << "a locked button does nothing";
+    EXPECT_EQ(Selected(), "Barrel") << "a locked button selects nothing";
+    ASSERT_TRUE(PopupUnlock::instance) << "it offers its unlock";
+    EXPECT_EQ(PopupUnlock::instance->codeName, "Crate");
     Frames(8, 0.25f);
     EXPECT_FALSE(crate->Locked());
     crate->OnClick();
@@ -202,5 +207,43 @@ TEST_F(MenuTest, TheConfigurationsLockedItemsJoinTheMenusLockList) {
     EXPECT_FALSE(ConfigManager::Instance().lockItems.empty());
     for (const std::string& code : ConfigManager::Instance().lockItems)
         EXPECT_NE(std::find(menu->LockAds.begin(), menu->LockAds.end(), code), menu->LockAds.end()) << code;
+}
+}  // namespace
+
+namespace {
+class HoldButtonTest : public UiTest {};
+
+TEST_F(HoldButtonTest, AShortPressClicksAndAHoldReportsItsTimeRisingThenRunningDown) {
+    auto* hold = SceneObject::Create("Hold")->AddComponent<HoldButtonExtension>();
+    hold->DelayPressed = 0.2f;
+    hold->ParameterWithOutput = 2;
+    int clicks = 0;
+    std::vector<float> heard;
+    hold->OnClick.AddListener([&] { clicks++; });
+    hold->OnHoldButton.AddListener([&](const DataFloatEvent& e) { heard.push_back(e.data); });
+    PointerEvent e;
+    hold->OnPointerDown(e);
+    Frames(3);
+    hold->OnPointerUp(e);
+    EXPECT_EQ(clicks, 1) << "released before the delay: a click";
+    Frames(30);
+    EXPECT_FALSE(heard.empty()) << "the short press still ran down";
+    EXPECT_EQ(heard.back(), 0);
+
+    heard.clear();
+    hold->OnPointerDown(e);
+    Frames(60);  // a second
+    hold->OnPointerUp(e);
+    EXPECT_EQ(clicks, 1) << "a hold is not a click";
+    ASSERT_FALSE(heard.empty());
+    float peak = *std::max_element(heard.begin(), heard.end());
+    EXPECT_NEAR(peak, 2 * 1.0f, 0.1f) << "time held times the output factor";
+    size_t atRelease = heard.size();
+    Frames(30);
+    EXPECT_LT(heard.back(), peak) << "running down after release";
+    EXPECT_GT(heard.back(), 0) << "at 0.7 of the rate it rose: still above zero half a second on";
+    Frames(60);
+    EXPECT_EQ(heard.back(), 0);
+    EXPECT_GT(heard.size(), atRelease);
 }
 }  // namespace

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "units/activity_unit.h"
+#include "units/dead_effect_impact.h"
+#include "units/joint2d_break_detection.h"
 #include "units/listening_event.h"
 #include "unit_fixture.h"
 
@@ -192,5 +194,62 @@ TEST_F(BodyPartsTest, FreezingLocksTheJointAndThawingGivesItsBandBack) {
     ASSERT_FALSE(arm->IsCanFreeze);
     arm->StartFreeze();
     EXPECT_FALSE(arm->IsFreeze);
+}
+}  // namespace
+
+
+namespace {
+TEST_F(BodyPartsTest, BreakingOffAndTearingTellThePartsListeners) {
+    Unit* u = Spawn("Robot");
+    Frames(3);
+    BodyParts* arm = Part(u, "UpperArmL");
+    int destroyed = 0, torn = 0;
+    Ref<SceneObject> reported;
+    arm->listeningEvent->DestroyAction.AddListener([&] { destroyed++; });
+    arm->listeningEvent->OnBreakJoint.AddListener([&] { torn++; });
+    arm->GetComponent<Joint2DBreakDetection>()->OnBreakJoint.AddListener([&](const Ref<SceneObject>& o) { reported = o; });
+    arm->joint2D->SetBreakForce(0.001f);
+    Frames(2);
+    EXPECT_EQ(torn, 1);
+    EXPECT_EQ(destroyed, 1) << "a torn part breaks off too";
+    EXPECT_EQ(reported.Get(), arm->gameObject());
+    BodyParts* other = Part(u, "LowerArmR");
+    int otherDestroyed = 0;
+    other->listeningEvent->DestroyAction.AddListener([&] { otherDestroyed++; });
+    other->TakeDameBoomb(1000);
+    other->TakeDameBoomb(1000);
+    EXPECT_EQ(otherDestroyed, 1) << "it breaks off once";
+}
+
+TEST_F(BodyPartsTest, ADeadlyTouchKillsALivingUnitOnItsLayers) {
+    Unit* demon = Spawn("Demon", {-4, -0.2f});
+    ASSERT_TRUE(Part(demon, "LowerArmR")->GetComponent<DeadEffectImpact>()) << "the demon's touch";
+    Unit* victim = Spawn("Human", {2, -0.2f});
+    UnitHooks::Get().SearchBodyParts = [&](const std::string& id, bool igonesDeath) -> BodyParts* {
+        for (Unit* u : {demon, victim})
+            if (!(igonesDeath && u->isDeath))
+                if (BodyParts* bp = u->GetBodyParts(id)) return bp;
+        return nullptr;
+    };
+    // A deadly thing flying at the unit's torso, and one that only knows the limbs' layer.
+    auto deadly = [&](const char* layer, float y) -> SceneObject* {
+        SceneObject* o = SceneObject::Create("Deadly");
+        o->transform()->SetPosition({1, y, 0});
+        auto* rb = o->AddComponent<RigidBody>();
+        rb->SetGravityScale(0);
+        o->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f});
+        o->AddComponent<DeadEffectImpact>()->ImpactLayer = Layers::GetMask({layer});
+        rb->SetVelocity({8, 0});
+        return o;
+    };
+    SceneObject* spared = deadly("UnitLimb", 0.25f);  // flies at the body, on the torso's layer
+    Frames(15);
+    EXPECT_LT(spared->transform()->position().x, 1.8f) << "it struck the body";
+    EXPECT_FALSE(victim->isDeath);
+    DestroyImmediate(spared);
+    deadly("Player", 0.25f);
+    for (int i = 0; i < 20 && !victim->isDeath; i++) Frames(1);
+    EXPECT_TRUE(victim->isDeath);
+    EXPECT_FALSE(demon->isDeath);
 }
 }  // namespace

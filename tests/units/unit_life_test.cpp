@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/render/sprite_renderer.h"
+#include "platform/time/animator.h"
 #include "units/activity_unit.h"
 #include "units/balance.h"
 #include "unit_fixture.h"
@@ -154,5 +155,75 @@ TEST_F(UnitLife, AFightingUnitWalksTheWayItFacesAndStopsToAttack) {
     u->UpdateAnimAtkOrWalk(true);
     EXPECT_EQ(u->xDir, 0);
     EXPECT_LT(std::fabs(Part(u, "Body")->transform()->rotation()), 20) << "it walked upright";
+}
+}  // namespace
+
+namespace {
+TEST_F(UnitLife, StartingSwitchesTheDefaultArmLayersOnAndWalkingSetsTheParameters) {
+    struct Case {
+        const char* unit;
+        std::vector<std::string> on;
+    };
+    for (const Case& c : {Case{"Human", {"PunchArmR", "PunchArmL"}}, Case{"Wolf", {"SimplifyAttack"}}}) {
+        Unit* u = Spawn(c.unit, {c.unit[0] == 'H' ? -4.0f : 4.0f, -0.2f});
+        Frames(2);
+        for (const std::string& layer : c.on)
+            EXPECT_FLOAT_EQ(u->MainAnim->GetLayerWeight(u->MainAnim->GetLayerIndex(layer)), 1) << c.unit << "/" << layer;
+        EXPECT_FLOAT_EQ(u->MainAnim->GetFloat("LookAt"), 1);
+        u->xDir = 1;
+        Frames(2);
+        EXPECT_TRUE(u->MainAnim->GetBool("Walk")) << c.unit;
+        EXPECT_EQ(u->MainAnim->GetCurrentState(0), "Walk") << c.unit;
+        u->UpdateAnimAtkOrWalk(true);
+        Frames(1);
+        EXPECT_TRUE(u->MainAnim->GetBool("Attack"));
+        EXPECT_FALSE(u->MainAnim->GetBool("Walk"));
+    }
+}
+
+TEST_F(UnitLife, DraggingPausesEveryBalanceOfTheUnit) {
+    Unit* u = Spawn("Human");
+    Frames(2);
+    u->SetDrag(false);
+    for (const Ref<Balance>& b : u->balances) {
+        EXPECT_TRUE(b->isDarg);
+        EXPECT_EQ(b->curForce, 0);
+    }
+    u->SetDrag(true);
+    for (const Ref<Balance>& b : u->balances) {
+        EXPECT_FALSE(b->isDarg);
+        EXPECT_EQ(b->curForce, b->force);
+    }
+}
+
+TEST_F(UnitLife, ASeatsCollidersPassThroughEveryPartOfTheUnit) {
+    Unit* u = Spawn("Human");
+    SceneObject* seat = SceneObject::Create("Seat");
+    auto* col = seat->AddComponent<BoxCollider>();
+    u->IgnoreCollisionsWithBodys(col);
+    for (const Ref<BodyParts>& bp : u->bodyParts) {
+        EXPECT_TRUE(Physics::GetIgnoreCollision(bp->polygonCollider.Get(), col)) << bp->Codename;
+        if (bp->BoneCollider) EXPECT_TRUE(Physics::GetIgnoreCollision(bp->BoneCollider.Get(), col)) << bp->Codename;
+    }
+    // And the unit's own colliders never touch each other.
+    const auto& own = u->ignoreCollisions;
+    ASSERT_GT(own.size(), 11u);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(own.front().Get(), own.back().Get()));
+}
+}  // namespace
+
+namespace {
+TEST_F(UnitLife, ARecycledUnitFacesRightWithTheRightLimits) {
+    Unit* u = Spawn("Human");
+    Frames(2);
+    u->Flip(0);
+    ASSERT_FLOAT_EQ(u->ArmJoint2Ds[0]->upperAngle(), u->AngleArmL.x);
+    SceneObject* go = u->gameObject();
+    pools->Kill(go);
+    Unit* again = Spawn("Human");
+    ASSERT_EQ(again, u) << "the same instance, from its pool";
+    EXPECT_GT(again->xDirView(), 0);
+    EXPECT_FLOAT_EQ(again->ArmJoint2Ds[0]->upperAngle(), again->AngleArmR.x);
+    EXPECT_FLOAT_EQ(again->LegJoint2Ds[0]->lowerAngle(), again->AngleLegR.y);
 }
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/assets/template.h"
 
+#include <algorithm>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/assets/json_asset.h"
 #include "platform/assets/resources.h"
@@ -15,6 +18,13 @@ std::unordered_map<std::string, std::shared_ptr<Template>>& Cache() {
     static std::unordered_map<std::string, std::shared_ptr<Template>> c;
     return c;
 }
+// The template files whose bases are being merged, outermost first: a base that leads back to one
+// of them is a cycle.
+std::vector<std::string>& Merging() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
 std::unordered_map<std::string, Json>& MergedCache() {
     static std::unordered_map<std::string, Json> c;
     return c;
@@ -115,10 +125,17 @@ Json Expand(const Json& node, int depth) {
     if (auto b = node.find("base"); b != node.end()) {
         if (!b->is_string()) cx.At("base").Fail("expected the base template's path");
         std::string baseName = b->get<std::string>();
+        std::string basePath;
         try {
-            Template::ResolvePath(baseName);
+            basePath = Template::ResolvePath(baseName);
         } catch (const std::exception&) {
             cx.At("base").Fail("a template file named '" + baseName + "'");
+        }
+        const auto& merging = Merging();
+        if (auto at = std::find(merging.begin(), merging.end(), basePath); at != merging.end()) {
+            std::string chain;
+            for (auto it = at; it != merging.end(); ++it) chain += *it + " -> ";
+            cx.At("base").Fail("a base that does not lead back to itself, got the cycle " + chain + basePath);
         }
         out = Template::LoadMerged(baseName);
         MergeInto(out, node, depth);
@@ -132,7 +149,7 @@ Json Expand(const Json& node, int depth) {
 }
 
 Vector3 ReadVec(const Json& j, CompileContext cx, Vector3 def) {
-    if (j.is_number()) return {def.x, def.y, j.get<float>()};
+    if (float z = 0; reflect::ToAuthoredFloat(j, z)) return {def.x, def.y, z};
     static const char* keys[] = {"x", "y", "z"};
     float f[3] = {def.x, def.y, def.z};
     if (!reflect::ReadFloats(j, keys, f, 2, 3)) cx.Fail("expected [x, y] or [x, y, z]");
@@ -152,8 +169,11 @@ Template::Node CompileNode(const Json& node, const std::string& file) {
             if (!v.is_string()) kc.Fail("expected a name");
             n.name = v.get<std::string>();
         } else if (k == "layer") {
-            if (v.is_number_integer()) n.layer = v.get<int>();
-            else if (v.is_string()) {
+            if (v.is_number_integer()) {
+                // Out-of-range numbers become 32 (or -1), refused below with the others.
+                int64_t raw = v.is_number_unsigned() ? int64_t(std::min<uint64_t>(v.get<uint64_t>(), 32)) : v.get<int64_t>();
+                n.layer = int(std::clamp<int64_t>(raw, -1, 32));
+            } else if (v.is_string()) {
                 n.layer = Layers::NameToLayer(v.get<std::string>());
                 if (n.layer < 0) kc.Fail("a layer named in ProjectSettings, got '" + v.get<std::string>() + "'");
             } else kc.Fail("expected a layer name or number");
@@ -275,7 +295,10 @@ Json Template::LoadMerged(const std::string& nameOrPath) {
     if (auto it = mc.find(path); it != mc.end()) return it->second;
     Json j = LoadJsonAsset(path);
     Annotate(j, path, "");
-    mc[path] = Json();  // guards against a base that names itself
+    Merging().push_back(path);
+    struct Done {
+        ~Done() { Merging().pop_back(); }
+    } done;
     Json merged = Expand(j, 0);
     mc[path] = merged;
     return merged;

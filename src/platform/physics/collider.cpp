@@ -26,11 +26,33 @@ Collider::~Collider() {
     w.ForgetIgnored(this);
 }
 
-void Collider::OnEnable() { Rebuild(); }
+void Collider::OnEnable() {
+    if (!Unpark()) Rebuild();
+}
 
 void Collider::OnDisable() {
-    DestroyFixtures();
+    // Going with its body: the body leaves the simulation with every shape on it.
+    if (body_ && !body_->InWorld() && !body_->isActiveAndEnabled() && !fixtures_.empty()) parked_ = true;
+    else DestroyFixtures();
     PhysicsWorld::Get().RemoveCollider(this);
+}
+
+bool Collider::Unpark() {
+    if (!parked_) return false;
+    parked_ = false;
+    RigidBody* rb = FindBody();
+    if (!rb || rb != body_ || gameObject()->stateVersion() != stateSeen_ || !SameMap(ObjectToBody(rb), toBody_))
+        return false;
+    syncedVersion_ = transform()->poseVersion();
+    PhysicsWorld::Get().AddCollider(this);
+    return true;
+}
+
+bool Collider::ActiveWithBody() const {
+    if (!enabled()) return false;
+    for (const Transform* t = transform(); t && t != body_->transform(); t = t->parent())
+        if (!t->gameObject()->activeSelf()) return false;
+    return true;
 }
 
 void Collider::OnDestroy() { PhysicsWorld::Get().ForgetIgnored(this); }
@@ -88,6 +110,7 @@ void Collider::Rebuild() {
         fd.shape = &s;
         fixtures_.push_back(target->CreateFixture(&fd));
     }
+    w.NoteEntered(target->GetWorld(), int(fixtures_.size()));
     layer_ = gameObject()->layer();
     stateSeen_ = gameObject()->stateVersion();
     syncedVersion_ = transform()->poseVersion();
@@ -98,10 +121,13 @@ void Collider::Rebuild() {
 }
 
 void Collider::DestroyFixtures() {
+    parked_ = false;
     PhysicsWorld::Get().chunks().Remove(this);
     b2Body* b = static_ ? static_ : (body_ ? body_->body_ : nullptr);
-    if (b)
+    if (b && !fixtures_.empty()) {
+        PhysicsWorld::Get().BeforeLeaving(b->GetWorld());
         for (b2Fixture* f : fixtures_) b->DestroyFixture(f);
+    }
     fixtures_.clear();
     if (static_) {
         static_->GetWorld()->DestroyBody(static_);
@@ -134,6 +160,7 @@ void Collider::Resync() {
         if (static_) {
             Vector3 p = transform()->position();
             static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
+            PhysicsWorld::Get().NoteEntered(static_->GetWorld(), int(fixtures_.size()));
             if (merged()) PhysicsWorld::Get().chunks().Changed(this);
         }
         syncedVersion_ = v;
@@ -143,6 +170,7 @@ void Collider::Resync() {
 
 void Collider::ShapeChanged() {
     if (slot_ >= 0) Rebuild();
+    else if (parked_) DestroyFixtures();  // built again when it comes back
 }
 
 void Collider::ApplyMaterial() {

@@ -56,6 +56,7 @@ void PhysicsWorld::MakeWorld() {
     chunks_.Clear();
     lookup_ = std::make_unique<b2World>(b2Vec2(0, 0));
     world_ = std::make_unique<b2World>(ToB2(kDefaultGravity));
+    entered_[0] = entered_[1] = 0;
     world_->SetContactListener(&contacts_);
     world_->SetContactFilter(this);
     world_->SetDestructionListener(this);
@@ -96,6 +97,17 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
     const auto& list = a->ignored_.size() <= b->ignored_.size() ? a->ignored_ : b->ignored_;
     const Collider* other = &list == &a->ignored_ ? b : a;
     return std::find(list.begin(), list.end(), other) != list.end();
+}
+
+void PhysicsWorld::NoteEntered(const b2World* w, int shapes) { entered_[w == lookup_.get()] += shapes; }
+
+void PhysicsWorld::BeforeLeaving(b2World* w) {
+    int& entered = entered_[w == lookup_.get()];
+    if (entered < 64) return;
+    // What the step would do first: pair the entered shapes, which empties Box2D's list. Pairs of
+    // static shapes make no contacts, and contacts made early are filtered again as a step would.
+    const_cast<b2ContactManager&>(w->GetContactManager()).FindNewContacts();
+    entered = 0;
 }
 
 void PhysicsWorld::SetIgnored(Collider* a, Collider* b, bool ignore) {
@@ -225,6 +237,7 @@ void PhysicsWorld::Step(float dt) {
     SyncFromObjects(dt);
     chunks_.Flush(*world_);
     world_->Step(dt, velocityIterations, positionIterations);
+    entered_[0] = 0;
     WriteBack();
     FindUnreportedOverlaps();
     CheckJointBreaks(dt);

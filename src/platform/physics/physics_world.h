@@ -72,6 +72,13 @@ public:
     bool queriesHitTriggers = true;
     void ResetSettings();
 
+    // Box2D forgets a shape that leaves by scanning every shape that entered or moved in its world
+    // since that world last looked for new contacts, and the query world never steps. Entries are
+    // counted; before a shape leaves, a long list is handed over as a step would hand it over, so
+    // many spawns and despawns between two steps stay linear.
+    void NoteEntered(const b2World* w, int shapes = 1);
+    void BeforeLeaving(b2World* w);
+
     bool LayersCollide(int a, int b) const { return (layerMasks_[size_t(a & 31)] >> (b & 31)) & 1u; }
     void SetLayersCollide(int a, int b, bool collide);
     int LayerMask(int layer) const { return int(layerMasks_[size_t(layer & 31)]); }
@@ -111,6 +118,7 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<b2World> lookup_;
+    int entered_[2] = {0, 0};  // shapes entered or moved since the last hand-over: world_, lookup_
     StaticChunks chunks_;
     b2Body* anchor_ = nullptr;
     float lastStep_ = 0.02f;

@@ -79,8 +79,13 @@ void RigidBody::OnEnable() {
     EnsureBody();
     Adopt();
     if (!simulated_ || InWorld()) return;
+    // Shapes parked on the body whose collider will not come back with it leave first.
+    auto colliders = colliders_;
+    for (Collider* c : colliders)
+        if (c->parked_ && !c->ActiveWithBody()) c->DestroyFixtures();
     PhysicsWorld::Get().AddBody(this);
     body_->SetEnabled(true);
+    PhysicsWorld::Get().NoteEntered(body_->GetWorld(), int(colliders_.size()));
     if (transform()->poseVersion() != syncedVersion_) {
         PullFromTransform();
     } else {
@@ -93,6 +98,7 @@ void RigidBody::OnEnable() {
 void RigidBody::OnDisable() {
     if (!InWorld()) return;
     ReleaseLock();
+    PhysicsWorld::Get().BeforeLeaving(body_->GetWorld());
     body_->SetEnabled(false);
     PhysicsWorld::Get().RemoveBody(this);
 }
@@ -118,7 +124,10 @@ void RigidBody::ReleaseFromWorld() {
     ReleaseLock();
     PhysicsWorld& w = PhysicsWorld::Get();
     w.RemoveBody(this);
-    if (body_) w.world().DestroyBody(body_);
+    if (body_) {
+        w.BeforeLeaving(&w.world());
+        w.world().DestroyBody(body_);
+    }
     body_ = nullptr;
 }
 
@@ -273,7 +282,10 @@ void RigidBody::SnapFrozenAxes() {
         v.y = 0;
     }
     body_->SetLinearVelocity(v);
-    if (want.x != p.x || want.y != p.y) body_->SetTransform(want, body_->GetAngle());
+    if (want.x != p.x || want.y != p.y) {
+        body_->SetTransform(want, body_->GetAngle());
+        PhysicsWorld::Get().NoteEntered(body_->GetWorld(), int(colliders_.size()));
+    }
 }
 
 void RigidBody::SetGravityScale(float s) {
@@ -358,6 +370,7 @@ void RigidBody::PullFromTransform() {
     Transform* t = transform();
     Vector3 p = t->position();
     body_->SetTransform(::ToB2(Vector2(p)), t->rotation() * Mathf::Deg2Rad);
+    PhysicsWorld::Get().NoteEntered(body_->GetWorld(), int(colliders_.size()));
     body_->SetAwake(true);
     syncedVersion_ = t->poseVersion();
     if (lock_) ApplyConstraints();  // frozen axes hold at the new place

@@ -1,5 +1,6 @@
 #include "platform/runtime/script.h"
 
+#include <cctype>
 #include <cmath>
 #include <fmt/format.h>
 #include <map>
@@ -18,7 +19,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"wait", {1, 1, 0, 1}},      {"frames", {1, 1, 0, 1}},  {"tap", {2, 2, 0, 2}},
         {"tap-world", {2, 2, 0, 2}}, {"hold", {3, 3, 0, 3}},    {"drag", {4, 5, 0, 5}},
         {"stroke", {5, 0, 0, 999}},  {"key", {1, 1, 0, 0}},     {"press", {1, 1, 0, 0}},
-        {"type", {2, 0, 0, 0}},      {"spawn", {3, 4, 1, 4}},   {"call", {1, 2, 0, 0}},
+        {"type", {2, 0, 0, 0}},      {"spawn", {3, 4, 1, 4}},   {"call", {1, 3, 0, 0}},
         {"screenshot", {1, 1, 0, 0}}, {"dump", {1, 1, 0, 0}},   {"log", {1, 0, 0, 0}},
         {"camera", {3, 3, 0, 3}},
     };
@@ -60,7 +61,8 @@ bool Tokenize(const std::string& line, std::vector<std::string>& out) {
             else cur += c;
         } else if (c == '"') {
             inQuote = has = true;
-        } else if (c == '#') {
+        } else if (c == '#' && !has && !(i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1])))) {
+            // A comment starts a word; "#3" and "item#3" are words (chosen objects).
             break;
         } else if (c == ' ' || c == '\t' || c == '\r') {
             if (has) out.push_back(cur);

@@ -1,5 +1,6 @@
 #pragma once
-// Headless scripts: one command a line, '#' starts a comment, arguments split on spaces
+// Headless scripts: one command a line, '#' at the start of a word starts a comment (but not
+// when a digit follows it, as in "#3"), arguments split on spaces
 // (double quotes keep spaces). Screen points are pixels from the top-left corner.
 //
 //   wait S                     let S seconds of game time pass
@@ -14,6 +15,8 @@
 //   type PATH TEXT             type TEXT into the shown text input with this name or path
 //   spawn TEMPLATE X Y [ANGLE] instantiate a template at a world point
 //   call Type.Method [ARG]     call a method on the live component of that type (ARG is JSON)
+//   call TARGET Type.Method [ARG]  the same on an object the game names (TARGET: a registered
+//                              prefix and index, such as "#3")
 //   screenshot PATH            save the frame as PNG
 //   dump PATH                  write the state dump
 //   log TEXT                   write a line to the log

@@ -109,15 +109,26 @@ bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
             return error = e.what(), false;
         }
     } else if (v == "call") {
+        // call [TARGET] Type.Method [ARG]: TARGET ("#3", "item#0") picks the object.
+        bool chosen = LiveCall::IsTarget(c.args[0]);
+        size_t m = chosen ? 1 : 0;
+        if (c.args.size() <= m) return error = "call " + c.args[0] + " needs Type.Method", false;
+        if (c.args.size() > m + 2) return error = "call takes one argument after Type.Method", false;
         Json arg;
-        if (c.args.size() > 1) {
+        bool hasArg = c.args.size() > m + 1;
+        if (hasArg) {
             try {
-                arg = ParseBoundedJson(c.args[1]);
+                arg = ParseBoundedJson(c.args[m + 1]);
             } catch (const std::exception&) {
-                arg = c.args[1];  // a bare word is a string
+                arg = c.args[m + 1];  // a bare word is a string
             }
         }
-        if (!LiveCall::Call(c.args[0], c.args.size() > 1 ? &arg : nullptr, error)) return false;
+        if (chosen) {
+            SceneObject* target = LiveCall::ResolveTarget(c.args[0], error);
+            if (!target || !LiveCall::CallOn(target, c.args[m], hasArg ? &arg : nullptr, error)) return false;
+        } else if (!LiveCall::Call(c.args[m], hasArg ? &arg : nullptr, error)) {
+            return false;
+        }
     } else if (v == "screenshot") {
         if (!RenderSystem::Get().SaveScreenshot(c.args[0])) return error = "cannot save " + c.args[0], false;
         Log::Info("screenshot: " + c.args[0]);

@@ -31,7 +31,8 @@ CallSpec CompileCall(const Json& j, CompileContext& cx) {
     CallSpec def;
     auto t = j.find("target");
     CompileContext tc = cx.At("target");
-    def.target = t == j.end() ? RefSpec{".", ""} : ParseRef(*t, tc);
+    def.target = t == j.end() ? RefSpec{".", "", nullptr, tc.pointer} : ParseRef(*t, tc);
+    if (def.target.type) tc.Fail("a target without ':Type' (the method names the listener's type)");
     auto m = j.find("method");
     CompileContext mc = cx.At("method");
     if (m == j.end() || !m->is_string()) mc.Fail("expected \"Type.Method\"");
@@ -62,14 +63,14 @@ BoundCall BindCall(const CallSpec& def, InstanceContext& ic) {
     b.authoredArg = def.arg;
     b.hasArg = def.hasArg;
     SceneObject* o = ic.Resolve(def.target.path);
-    if (!o) FailRef(ic, def.target.path, "no object at this path for the listener");
+    if (!o) FailRef(ic, def.target, "no object at this path for the listener");
     if (!def.type) {
         b.target.Reset(o);
         b.self = o;
         return b;
     }
     Component* c = Registry::FindComponent(o, def.type);
-    if (!c) FailRef(ic, def.target.path, "no " + def.type->name + " on the listener's target");
+    if (!c) FailRef(ic, def.target, "no " + def.type->name + " on the listener's target");
     b.target.Reset(c);
     b.self = static_cast<void*>(c);
     return b;

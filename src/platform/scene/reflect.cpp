@@ -142,19 +142,20 @@ bool ReadFloats(const Json& j, const char* const* keys, float* out, int minCount
         return true;
     }
     if (j.is_object()) {
-        int found = 0;
         for (int i = 0; i < maxCount; i++) {
             auto it = j.find(keys[i]);
             if (it == j.end()) continue;
             if (!ToAuthoredFloat(*it, out[i])) return false;
-            found++;
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
             for (int i = 0; i < maxCount; i++) known |= it.key() == keys[i];
             if (!known) return false;
         }
-        return found >= minCount || found > 0;
+        // Every component up to minCount must be written: {"x": 5} is not a vector.
+        for (int i = 0; i < minCount; i++)
+            if (!j.contains(keys[i])) return false;
+        return true;
     }
     return false;
 }
@@ -208,18 +209,30 @@ Setter<Rect> Codec<Rect>::Compile(const Json& j, CompileContext& cx) {
 
 // ---- references ----
 
-RefSpec ParseRef(const Json& j, CompileContext& cx) {
+RefSpec ParseRef(const Json& j, CompileContext& cx, const TypeInfo* field) {
     if (!j.is_string()) cx.Fail("expected a reference \"@Path\" or null");
     std::string s = j.get<std::string>();
     if (s.empty() || s[0] != '@') cx.Fail("expected a reference starting with '@'");
     RefSpec r;
+    r.pointer = cx.pointer;
     std::string_view body(s);
     body.remove_prefix(1);
     size_t colon = body.find(':');
     std::string_view path = body.substr(0, colon);
     r.path = std::string(path.empty() ? std::string_view(".") : path);
-    if (colon != std::string_view::npos) r.typeName = std::string(body.substr(colon + 1));
+    if (colon == std::string_view::npos) return r;
+    r.typeName = std::string(body.substr(colon + 1));
+    r.type = Registry::Find(r.typeName);
+    if (!r.type || !r.type->isComponent) cx.Fail("a component type after ':', got '" + r.typeName + "'");
+    if (field && !r.type->IsA(field)) cx.Fail("a type that is a " + field->name + " after ':', got '" + r.typeName + "'");
     return r;
+}
+
+SceneObject* ResolveRefObject(const RefSpec& def, InstanceContext& ic) {
+    SceneObject* o = ic.Resolve(def.path);
+    if (!o) FailRef(ic, def, "no object at this path");
+    if (def.type && !Registry::FindComponent(o, def.type)) FailRef(ic, def, "the object has no " + def.typeName);
+    return o;
 }
 
 SceneObject* InstanceContext::Resolve(const std::string& path) const {
@@ -244,8 +257,9 @@ SceneObject* InstanceContext::Resolve(const std::string& path) const {
     return t ? t->gameObject() : nullptr;
 }
 
-void FailRef(const InstanceContext& ic, const std::string& path, const std::string& expected) {
-    throw LoadError(ic.file, ic.self ? ic.self->Path() : "", "reference @" + path + ": " + expected);
+void FailRef(const InstanceContext& ic, const RefSpec& def, const std::string& expected) {
+    std::string from = ic.self ? " from " + ic.self->Path() : "";
+    throw LoadError(ic.file, def.pointer, "reference @" + def.path + from + ": " + expected);
 }
 
 Json DumpObjectRef(const SceneObject* o) { return o ? Json(o->Path()) : Json(); }

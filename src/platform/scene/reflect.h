@@ -282,29 +282,37 @@ template <typename E> struct Codec<std::map<std::string, E>> {
     }
 };
 
-// "@Path" or "@Path:Type" reference to an object of the instance, or null.
+// "@Path" or "@Path:Type" reference to an object of the instance, or null. With a type, the
+// reference is to the object's first component of that type (or, for an object or transform field,
+// to an object that carries one).
 struct RefSpec {
     std::string path;
     std::string typeName;
+    const TypeInfo* type = nullptr;  // the component type named after ':', checked as it compiles
+    std::string pointer;             // where the reference was written, for errors while building
 };
-RefSpec ParseRef(const Json& j, CompileContext& cx);
+// `field` is the registered type the reference must give (null: any component type may be named).
+RefSpec ParseRef(const Json& j, CompileContext& cx, const TypeInfo* field = nullptr);
 Json DumpObjectRef(const SceneObject* o);
-void FailRef(const InstanceContext& ic, const std::string& path, const std::string& expected);
+[[noreturn]] void FailRef(const InstanceContext& ic, const RefSpec& def, const std::string& expected);
+// The object a reference names; fails when there is none, or when it lacks the named type.
+SceneObject* ResolveRefObject(const RefSpec& def, InstanceContext& ic);
 
 template <typename T> struct Codec<Ref<T>> {
     static Setter<Ref<T>> Compile(const Json& j, CompileContext& cx) {
         if (j.is_null()) return [](Ref<T>& dst, InstanceContext&) { dst.Reset(); };
-        RefSpec def = ParseRef(j, cx);
+        const TypeInfo* field = nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) field = Registry::Of(typeid(T));
+        RefSpec def = ParseRef(j, cx, field);
         return [def](Ref<T>& dst, InstanceContext& ic) {
-            SceneObject* o = ic.Resolve(def.path);
-            if (!o) FailRef(ic, def.path, "no object at this path");
+            SceneObject* o = ResolveRefObject(def, ic);
             if constexpr (std::is_same_v<T, SceneObject>) {
                 dst.Reset(o);
             } else if constexpr (std::is_same_v<T, Transform>) {
                 dst.Reset(o->transform());
             } else {
-                T* c = o->GetComponent<T>();
-                if (!c) FailRef(ic, def.path, std::string("the object has no component of the field's type"));
+                T* c = def.type ? dynamic_cast<T*>(Registry::FindComponent(o, def.type)) : o->GetComponent<T>();
+                if (!c) FailRef(ic, def, "the object has no component of the field's type");
                 dst.Reset(c);
             }
         };

@@ -334,10 +334,11 @@ void StoredSettings::Open(const std::string& dataDir) {
     // The file cannot be written: use what it gives in memory and try the file again at each write.
     Db();
     st.degraded = true;
-    int read = fs::exists(st.file, ec) ? CopyRows(st.file, c.db, true) : 0;
+    std::string source = st.report.movedAside.empty() ? st.file : st.report.movedAside;
+    int read = fs::exists(source, ec) ? CopyRows(source, c.db, true) : 0;
     if (read < 0) st.holdsFile = false;
     st.report = {StoreReport::State::NotSaved, why, st.report.movedAside, std::max(0, read)};
-    Log::Errorf("stored settings: cannot write {} ({}); {} keys read from it; settings last until the app closes",
+    Log::Errorf("stored settings: cannot write {} ({}); {} keys read from it; writes keep trying the file",
                 st.file, why, std::max(0, read));
 }
 

@@ -39,6 +39,7 @@ public:
     std::map<std::string, float> weights;
     Ref<SceneObject> smoke;
     Ref<Fuse> fuse;
+    Ref<Component> part;
     TemplateRef fx;
     EventList<int> onBoom;
     // What Awake saw: fields and references are in place before hooks run.
@@ -50,7 +51,7 @@ public:
 REFLECT_STRUCT(Pair, FIELD(key), FIELD(value))
 REFLECT(Fuse, Component, FIELD(time), METHOD(Light), METHOD(LightBy))
 REFLECT(Bomb, Component, FIELD(range), FIELD(count), FIELD(armed), FIELD(label), FIELD(kind), FIELD(offset),
-        FIELD(tint), FIELD(pairs), FIELD(weights), FIELD(smoke), FIELD(fuse), FIELD(fx), FIELD(onBoom))
+        FIELD(tint), FIELD(pairs), FIELD(weights), FIELD(smoke), FIELD(fuse), FIELD(part), FIELD(fx), FIELD(onBoom))
 
 namespace {
 class TemplateTest : public ::testing::Test {
@@ -160,8 +161,19 @@ TEST_F(TemplateTest, ContentErrorsNameTheFileThePointerAndTheExpectation) {
         {"huge float", R"({"name": "X", "components": [{"type": "Fuse", "time": 1e300}]})", "/components/0/time", "finite number"},
         {"huge position", R"({"name": "X", "position": [1e30, 0]})", "/position", "expected"},
         {"huge vector", R"({"name": "X", "components": [{"type": "Bomb", "offset": [0, -1e20]}]})", "/components/0/offset", "expected [x, y]"},
+        {"huge angle", R"({"name": "X", "rotation": 1e300})", "/rotation", "expected"},
+        {"huge layer", R"({"name": "X", "layer": 99999999999999})", "/layer", "layer from 0 to 31"},
         {"int overflow", R"({"name": "X", "components": [{"type": "Bomb", "count": 99999999999}]})", "/components/0/count", "fits"},
+        {"reference to no type", R"({"name": "X", "components": [{"type": "Bomb", "part": "@.:NoSuchType"}]})", "/components/0/part", "component type after ':', got 'NoSuchType'"},
+        {"reference to another type", R"({"name": "X", "components": [{"type": "Bomb", "fuse": "@.:Bomb"}]})", "/components/0/fuse", "a type that is a Fuse"},
+        {"typed listener target", R"({"name": "X", "components": [{"type": "Bomb", "onBoom": [{"target": "@.:Fuse", "method": "Fuse.Light"}]}]})", "/components/0/onBoom/0/target", "without ':Type'"},
+        {"half a vector", R"({"name": "X", "components": [{"type": "Bomb", "offset": {"x": 5}}]})", "/components/0/offset", "expected [x, y]"},
+        {"vector missing its first", R"({"name": "X", "components": [{"type": "Bomb", "offset": {"y": 5}}]})", "/components/0/offset", "expected [x, y]"},
+        {"colour without blue", R"({"name": "X", "components": [{"type": "Bomb", "tint": {"r": 1, "g": 0.5}}]})", "/components/0/tint", "expected a colour"},
+        {"base that is itself", R"({"name": "X", "base": "Bad"})", "/base", "cycle"},
+        {"base cycle through another", R"({"name": "X", "base": "Loop"})", "/base", "cycle"},
     };
+    assets.Write("Prefabs/Loop.json", R"({"name": "Loop", "base": "Bad"})");
     for (const BadCase& c : cases) {
         assets.Write("Prefabs/Bad.json", c.json);
         Template::ClearCache();
@@ -174,6 +186,29 @@ TEST_F(TemplateTest, ContentErrorsNameTheFileThePointerAndTheExpectation) {
             EXPECT_NE(msg.find(c.pointer), std::string::npos) << c.what << ": " << msg;
             EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
         }
+    }
+}
+
+TEST_F(TemplateTest, ATypedReferenceGivesThatTypeOrFailsWhereItWasWritten) {
+    // Fuse comes first on the object: a reference that names Bomb must not get it.
+    assets.Write("Prefabs/Typed.json", R"({"name": "T", "components": [{"type": "Fuse"},
+        {"type": "Bomb", "part": "@.:Bomb", "smoke": "@Wick:Fuse"}],
+        "children": [{"name": "Wick", "components": [{"type": "Fuse"}]}]})");
+    assets.Write("Prefabs/Untyped.json", R"({"name": "U", "components": [{"type": "Bomb", "smoke": "@Wick:Fuse"}],
+        "children": [{"name": "Wick"}]})");
+    SceneObject* o = Template::Load("Typed")->Instantiate();
+    Bomb* bomb = o->GetComponent<Bomb>();
+    EXPECT_TRUE(bomb->part == bomb);
+    EXPECT_TRUE(bomb->smoke == o->transform()->Find("Wick")->gameObject());
+
+    try {
+        Template::Load("Untyped")->Instantiate();
+        ADD_FAILURE() << "an object without the named type was taken";
+    } catch (const LoadError& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("Untyped"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("/components/0/smoke"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("no Fuse"), std::string::npos) << msg;
     }
 }
 

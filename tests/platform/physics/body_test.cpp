@@ -316,3 +316,34 @@ TEST_F(PhysicsTest, InactiveObjectsTakeTheirBodiesOutAndBringThemBack) {
 }
 
 }  // namespace
+
+// A body switched off with its colliders (as a pool parks an instance) keeps their shapes; when it
+// comes back only what still fits is kept: a resized or disabled collider is not.
+TEST_F(PhysicsTest, ABodySwitchedOffAndOnComesBackWithTheShapesThatStillFit) {
+    SceneObject* o = Make("Parked", {0, 5});
+    o->AddComponent<RigidBody>()->SetGravityScale(0);
+    auto* box = o->AddComponent<BoxCollider>();
+    auto* side = o->AddComponent<BoxCollider>();
+    side->SetOffset({3, 0});
+    Frames(1);
+    auto hits = [](Vector2 at) { return Physics::OverlapCircleAll(at, 0.1f, Physics::AllLayers).size(); };
+    ASSERT_EQ(hits({0, 5}), 1u);
+    ASSERT_EQ(hits({3, 5}), 1u);
+
+    o->SetActive(false);
+    EXPECT_EQ(hits({0, 5}), 0u) << "parked shapes are out of the world";
+    o->transform()->SetPosition({10, 5, 0});
+    o->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(hits({10, 5}), 1u) << "it comes back where it was put";
+    EXPECT_EQ(hits({13, 5}), 1u);
+    EXPECT_EQ(hits({0, 5}), 0u);
+
+    o->SetActive(false);
+    box->SetSize({4, 4});
+    side->SetEnabled(false);
+    o->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(hits({11.5f, 5}), 1u) << "the resized box is built again";
+    EXPECT_EQ(hits({13, 5}), 0u) << "the collider switched off while parked does not come back";
+}

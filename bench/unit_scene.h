@@ -1,0 +1,55 @@
+#pragma once
+// The full generated map of the map test scene with units on it, as the unit benchmarks set it
+// up: a fresh deterministic engine, the scene laid out and settled, units spawned through the
+// registry as a player's spawns are. Frames are 0.02 s, one physics step each.
+#include <chrono>
+#include <iterator>
+#include <vector>
+
+#include "platform/assets/project_settings.h"
+#include "platform/assets/resources.h"
+#include "platform/assets/template.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/world.h"
+#include "platform/time/loop.h"
+#include "registry/battle_manager.h"
+#include "units/unit.h"
+
+namespace unit_scene {
+constexpr float kFrame = 0.02f;
+// The humanoids and the wolf take turns along the row. The giant is left out (a crowd of giants
+// does not fit the map), and so is the demon, whose touch kills its neighbours.
+inline const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Skeleton",
+                                     "Ninja", "Robot",   "Alien",  "Mummy",  "Wolf"};
+
+inline void Fresh() {
+    Engine::Get().Reset();
+    Engine::Get().SetDeterministic(true, kFrame, 9);
+    Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
+    ProjectSettings::Load();
+    Physics::LoadCollisionMatrix(ProjectSettings::Current().raw);
+    SceneFiles::Install();
+    World::Get().LoadScene("MapTest");
+    for (int i = 0; i < 100; i++) Engine::Get().Frame(kFrame);  // laid out, spawned, settled
+}
+
+// One unit of kCodes[index] at a world point, set up as a player's spawn; null when it failed.
+inline Unit* SpawnAt(int index, float x, float y = 2.5f) {
+    auto d = BattleManager::Instance->SpamUnit(kCodes[size_t(index) % std::size(kCodes)], {x, y, 0});
+    if (!d) return nullptr;
+    d->MainScript->InitAwake();
+    return d->MainScript.Get();
+}
+
+// `count` units in an even row over the map.
+inline std::vector<Ref<Unit>> SpawnRow(int count) {
+    std::vector<Ref<Unit>> units;
+    for (int i = 0; i < count; i++)
+        if (Unit* u = SpawnAt(i, -29.5f + 59.0f * (float(i) + 0.5f) / float(count))) units.emplace_back(u);
+    return units;
+}
+
+inline double Ms(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace unit_scene
