@@ -1,5 +1,5 @@
-// Units on the full generated map of the map test scene: 50 and 200 units with their balance and
-// arm motors and a blast each second, a frame of update and physics, stepped in turn with the raw
+// Units on the full generated map of the map test scene: 50 and 200 units laid out as the reference
+// lays its ragdolls, with their balance and arm motors and a blast each second, a frame of update and physics, stepped in turn with the raw
 // Box2D reference scene at U = 200 (ragdoll_reference.h) so both meet the same machine; 200 unit
 // spawns from their templates and from warm pools; 200 deaths in one frame. Frames are 0.02 s, one
 // physics step each, as the reference steps.
@@ -56,6 +56,17 @@ struct Row {
 };
 std::map<int, Row> g_rows;
 
+// Units laid out as the reference lays its ragdolls: up to 50 to a row across x -25..25, rows 2.5
+// apart, so a row is as crowded at 50 units as at 200 and the growth is the crowd's, not the squeeze's.
+std::vector<Ref<Unit>> SpawnAsTheReference(int count) {
+    std::vector<Ref<Unit>> units;
+    for (int i = 0; i < count; i++) {
+        Vector2 at = RagdollAt(i, count);
+        if (Unit* u = SpawnAt(i, at.x, at.y + 0.5f)) units.emplace_back(u);
+    }
+    return units;
+}
+
 // A blast each second near the ground at a point drawn as the reference draws its own: push only, so
 // the crowd is knocked about but nobody dies and both scenes keep their bodies.
 void BlastNearTheGround(BlastPoints& points) {
@@ -69,7 +80,7 @@ void BM_UnitsOnTheMapWithBlasts(benchmark::State& state) {
     const int count = int(state.range(0));
     for (auto _ : state) {
         Fresh();
-        std::vector<Ref<Unit>> units = SpawnRow(count);
+        std::vector<Ref<Unit>> units = SpawnAsTheReference(count);
         RawScene raw(kUnits);
         BlastPoints points;
         std::vector<double> unitMs, physicsMs, rawMs, ratios, physicsRatios;
