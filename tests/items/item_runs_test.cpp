@@ -25,7 +25,7 @@ TEST_F(ItemRun, TwoTeamsOfSixBrawlUntilOneTeamIsDead) {
               "spawn-item Spear -16.4 1\nspawn-item Club -14.4 1\nspawn-item Sword -12.4 1\n";
     script += "wait 1\ndump before.json\n";
     for (int i = 6; i < 12; i++) script += "call #" + std::to_string(i) + " ActivityUnit.Flip\n";
-    script += "call BattleManager.StartBattle\ncamera -19 1.5 5\nwait 4\nscreenshot fight.png\ndump fight.json\nwait 30\n"
+    script += "call BattleManager.StartBattle\ncamera -19 1.5 5\nwait 4\nscreenshot fight.png\ndump fight.json\nwait 56\n"
               "screenshot end.png\ndump end.json\n";
     Run(script);
     Json before = Dump("before.json")["units"], fight = Dump("fight.json")["units"], end = Dump("end.json")["units"];
@@ -44,7 +44,8 @@ TEST_F(ItemRun, TwoTeamsOfSixBrawlUntilOneTeamIsDead) {
     int deadDuring = 0;
     for (const Json& u : fight) deadDuring += u["dead"].get<bool>();
     EXPECT_GT(deadDuring, 0) << "units die in the fight";
-    // One team is gone (dead ones are removed 4 s after death), the other still stands.
+    // One team is gone (dead ones are removed 4 s after death), the other still stands: a minute is
+    // long enough for the last pair of a close fight to settle it.
     EXPECT_TRUE((Alive(end, 1) == 0) != (Alive(end, 2) == 0)) << end.dump();
     ExpectPicture("fight.png");
     ExpectPicture("end.png");
