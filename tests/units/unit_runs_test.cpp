@@ -57,7 +57,7 @@ TEST_F(UnitRun, TwelveDifferentUnitsStandForTenSeconds) {
                            "Robot", "Alien",   "Demon",  "Mummy",  "Wolf"};
     std::string script = "wait 0.2\n";
     for (int i = 0; i < 11; i++) script += "spawn-unit " + std::string(codes[i]) + " " + std::to_string(-29 + 1.6 * i) + " 1.5\n";
-    script += "spawn-unit Cyclops -18.2 2.5\ncamera -19.6 1.8 5.4\nwait 1\ndump start.json\nwait 10\n"
+    script += "spawn-unit Cyclops -11.2 2.5\ncamera -19.6 1.8 5.4\nwait 1\ndump start.json\nwait 10\n"
               "screenshot stand.png\ndump stand.json\n";
     Run(script);
     Json start = Units("start.json"), end = Units("stand.json");
