@@ -24,28 +24,25 @@ void Explosion::Use() {
     if (AudioManager::Instance) AudioManager::Instance->Play(CodeName);
 }
 
-namespace {
-// The living units' parts caught within range of the effect on the layers of mask.
-std::vector<Ref<BodyParts>> LivingPartsInRange(const EffectBase& effect, int mask) {
+std::vector<Ref<BodyParts>> UnitPartsEffect::ShowAndCatch() const {
+    GameObjectExtension::SpawnEffect(EffectCodename, transform()->position(), DurationEffect, SizeEffect.x);
     std::vector<Ref<BodyParts>> parts;
-    for (Collider* c : Physics::OverlapCircleAll(effect.transform()->position(), effect.range, mask))
+    for (Collider* c : Physics::OverlapCircleAll(transform()->position(), range, ImpactLayer))
         if (BodyParts* p = StatusItems::TouchedPart(c->gameObject(), true)) parts.emplace_back(p);
     return parts;
 }
-}  // namespace
 
 void FireBomb::Use() {
-    GameObjectExtension::SpawnEffect(EffectCodename, transform()->position(), DurationEffect, SizeEffect.x);
-    for (const Ref<BodyParts>& p : LivingPartsInRange(*this, ImpactLayer))
+    for (const Ref<BodyParts>& p : ShowAndCatch())
         if (p && !p->IsCorrosived && p->mainBody) p->mainBody->TriggerFire(p.Get(), delay, dmg, rate);
 }
 
 void FreezeBomb::Use() {
-    GameObjectExtension::SpawnEffect(EffectCodename, transform()->position(), DurationEffect, SizeEffect.x);
-    for (const Ref<BodyParts>& p : LivingPartsInRange(*this, ImpactLayer))
+    for (const Ref<BodyParts>& p : ShowAndCatch())
         if (p && !p->IsFreeze) p->StartFreeze();
 }
 
 REFLECT(Explosion, EffectBase, FIELD(isShowFX), FIELD(hapticTypes))
-REFLECT(FireBomb, EffectBase, FIELD(ImpactLayer), FIELD(delay), FIELD(dmg), FIELD(rate))
-REFLECT(FreezeBomb, EffectBase, FIELD(ImpactLayer), FIELD(delay), FIELD(dmg), FIELD(rate))
+REFLECT(UnitPartsEffect, EffectBase, FIELD(ImpactLayer), FIELD(delay), FIELD(dmg), FIELD(rate))
+REFLECT(FireBomb, UnitPartsEffect)
+REFLECT(FreezeBomb, UnitPartsEffect)

@@ -49,13 +49,16 @@ void BaseBombController::ShowImpact() {
     if (HearImpact() && AudioManager::Instance) AudioManager::Instance->Play(NameSoundImpact);
 }
 
+void BaseBombController::SpawnShockWave(const TemplateRef& wave, Vector3 at) {
+    if (!wave) return;
+    SceneObject* o = GameObjectExtension::Spawn(wave.Get(), at);
+    if (auto* e = o->GetComponent<EffectBase>()) e->Use();
+    GameObjectExtension::DespawnDelay(o, FxSeconds);
+}
+
 void BaseBombController::ItemImpact() {
     ShowImpact();
-    if (UseShockWave && explosionWave) {
-        SceneObject* wave = GameObjectExtension::Spawn(explosionWave.Get(), currentPos);
-        if (auto* e = wave->GetComponent<EffectBase>()) e->Use();
-        GameObjectExtension::DespawnDelay(wave, FxSeconds);
-    }
+    if (UseShockWave) SpawnShockWave(explosionWave, currentPos);
     SetBombDespawn();
 }
 

@@ -60,4 +60,6 @@ protected:
     void OnCollisionBegin(const Collision& collision) override;
     // The blast effect at currentPos and its sound.
     void ShowImpact();
+    // The shock wave (a template carrying an effect) set off at a point.
+    static void SpawnShockWave(const TemplateRef& wave, Vector3 at);
 };

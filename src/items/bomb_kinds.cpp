@@ -1,6 +1,5 @@
 #include "items/bomb_kinds.h"
 
-#include "items/effect_base.h"
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -87,11 +86,7 @@ void Meteorite::SetStatusStartUp() {
 
 void Meteorite::ExplodenFinish() {
     Vector3 at = transform()->position();
-    if (Explosion) {
-        SceneObject* wave = GameObjectExtension::Spawn(Explosion.Get(), at);
-        if (auto* e = wave->GetComponent<EffectBase>()) e->Use();
-        GameObjectExtension::DespawnDelay(wave, FxSeconds);
-    }
+    SpawnShockWave(Explosion, at);
     if (Chuck)
         for (int i = 0; i < ChuckTotal; i++) {
             Vector2 dir = Random::InsideUnitCircle();
