@@ -8,10 +8,10 @@
 #include "world/blast.h"
 #include "world/map_generate_manager.h"
 
-float BaseBombController::DropHeight() {
+float BaseBombController::DropHeight(float fallback) {
     MapGenerateManager* map = MapGenerateManager::Instance.Get();
     if (Transform* start = map ? map->GetBomberPlaneStart() : nullptr) return start->position().y;
-    return DefaultDropHeight;
+    return fallback;
 }
 
 void BaseBombController::OnInit(const std::vector<Vector3>& currentScreenPos) {

@@ -53,8 +53,8 @@ public:
     void Burn(float Range, float dameBurn);
     // Whether this blast is heard: always, or 4 times in 10 with SoundAppearanceRate.
     bool HearImpact() const;
-    // The height a dropped bomb starts from over the current map.
-    static float DropHeight();
+    // The height bombs start from over the current map: its bomber start point's, else fallback.
+    static float DropHeight(float fallback = DefaultDropHeight);
 
 protected:
     void OnCollisionBegin(const Collision& collision) override;

@@ -4,6 +4,7 @@
 #include "fight_world.h"
 #include "items/area_effects.h"
 #include "items/bomb_kinds.h"
+#include "items/bomb_location.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "pools/game_object_extension.h"
@@ -151,5 +152,22 @@ TEST_F(BombTest, WithTheSoundRateAboutFourBlastsInTenAreHeard) {
     EXPECT_NEAR(heard / 2000.0, 0.4, 0.04);
     bomb->SoundAppearanceRate = false;
     EXPECT_TRUE(bomb->HearImpact());
+}
+}  // namespace
+
+namespace {
+TEST_F(BombTest, AnAirStrikeShrinksItsMarkerThenSendsEveryBombEvenWithoutItsOwnOffset) {
+    SceneObject* o = GameObjectExtension::Spawn(Template::Load("Explosives/AirStrike"), {0, 0, 0});
+    auto* strike = o->GetComponent<BombLocation>();
+    strike->posStartList.resize(2);  // fewer offsets than bombs: the rest start from posStart itself
+    strike->OnInit({{-3, 2, 0}});
+    EXPECT_EQ(strike->aim->transform()->localScale(), Vector3(5, 5, 5));
+    Seconds(BombLocation::MarkerSeconds + 0.05f);
+    EXPECT_EQ(strike->aim->transform()->localScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(Live("Bomb"), 0u) << "not before the delay";
+    Seconds(strike->timeDelayShoot - BombLocation::MarkerSeconds);
+    EXPECT_EQ(Live("Bomb"), strike->bombPrefab.size());
+    EXPECT_EQ(strike->StartOf(4), strike->posStart);
+    EXPECT_FLOAT_EQ(strike->posStart.x, -3 + float(strike->_posXStart));
 }
 }  // namespace

@@ -152,3 +152,16 @@ TEST_F(ItemRun, BombsDroppedFromTheSkyFreezeBurnAndBlastAsTheirKindSays) {
     ExpectPicture("falling.png");
     ExpectPicture("after.png");
 }
+
+TEST_F(ItemRun, AnAirStrikeOnACottageBringsItDown) {
+    Run("wait 1.2\nspawn-item AirStrike -10 1\ncamera -5 3 14\nwait 1.5\nscreenshot strike.png\nwait 1.5\n"
+        "screenshot after.png\ndump after.json\n");
+    const Json after = Dump("after.json");
+    const Json& houses = after["map"]["houses"];
+    ASSERT_FALSE(houses.empty());
+    EXPECT_EQ(houses[0]["name"], "HouseCottage0");
+    EXPECT_EQ(houses[0]["broken"], houses[0]["pieces"]) << "every piece of the cottage came down";
+    EXPECT_EQ(houses[2]["broken"], 0) << "the tower farther on stands";
+    ExpectPicture("strike.png");
+    ExpectPicture("after.png");
+}
