@@ -59,14 +59,14 @@ void Apply(const BlastSpec& blast) {
         if (auto* m = c->gameObject()->GetComponent<MaterialCustom>()) m->TakeDmg(f * blast.damage, 0);
         if (c) Push(blast, c.Get(), f);
     }
-    // Body parts lose hit points by the falloff too: a unit at the edge is grazed, not killed.
+    // Flesh takes the whole blast wherever it is caught; only the push fades with distance.
     for (const Ref<BodyParts>& part : parts) {
         if (!part || !part->polygonCollider) continue;
         float f = falloffOf(part->polygonCollider.Get());
         // The side facing the blast is torn: a hole that shrinks with the distance.
         part->Wound({part->polygonCollider->ClosestPoint(blast.center)}, MeshMaterial::METAL,
                     int(std::lround(kBlastHolePixels * f)));
-        part->TakeDameBoomb(f * blast.damage);
+        part->TakeDameBoomb(blast.damage);
         if (part && part->polygonCollider) Push(blast, part->polygonCollider.Get(), f);
     }
 }

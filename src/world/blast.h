@@ -1,7 +1,8 @@
 #pragma once
 // The blast that explosives share (dropped bombs and exploding pieces): every collider in range is
-// sorted into map cells, unit body parts, bombs (left alone) and other objects; cells, body parts
-// and objects take the damage times the falloff, and loose bodies are pushed away.
+// sorted into map cells, unit body parts, bombs (left alone) and other objects; cells and objects
+// take the damage times the falloff, body parts the full damage, and loose bodies are pushed away
+// by the falloff.
 #include "platform/base/math.h"
 
 struct BlastSpec {

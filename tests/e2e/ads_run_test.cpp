@@ -69,6 +69,8 @@ TEST(AdsRun, ConsentThenBattleThenOneSimulatedInterstitialAndTheExactReports) {
         "event Tutorial TUTORIAL_BEGIN=1/1",
         "event ClaimGift",
         "event ChooseWithUser Choose_Item=Soldier",
+        // The native ad cells of the units' and the explosives' lists.
+        "ad_revenue A",
         "ad_revenue A",
         "event show_interstitial_ads placement=RelaxTime",
         "event show_interstitial_ads internet_available=True",

@@ -1,7 +1,9 @@
 // Fights and items as the sandbox binary runs them headless on the generated map, read back from
 // the "units" and "items" dumps and screenshots: two teams of six brawl until one is dead; a cone
-// weapon, a black hole and a resize gun act on units.
+// weapon, a black hole and a resize gun act on units; bombs of every kind fall from the sky.
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "support/map_script_run.h"
 
@@ -104,3 +106,62 @@ TEST_F(ItemRun, BadItemsAndTargetsStopTheRunWithTheirLine) {
     }
 }
 }  // namespace
+
+namespace {
+// The cells' columns of the "map" dump's destroyed cells ("x|y").
+std::set<int> DestroyedColumns(const Json& map, int* deepest) {
+    std::set<int> cols;
+    *deepest = -1;
+    for (const Json& c : map["destroyedCells"]) {
+        std::string key = c.get<std::string>();
+        size_t bar = key.find('|');
+        cols.insert(std::stoi(key.substr(0, bar)));
+        *deepest = std::max(*deepest, std::stoi(key.substr(bar + 1)));
+    }
+    return cols;
+}
+bool AnyIn(const std::set<int>& cols, int from, int to) {
+    auto it = cols.lower_bound(from);
+    return it != cols.end() && *it <= to;
+}
+}  // namespace
+
+TEST_F(ItemRun, BombsDroppedFromTheSkyFreezeBurnAndBlastAsTheirKindSays) {
+    // Map columns start at x = -29.5: column c stands at x = c - 29.5.
+    Run("wait 0.2\nspawn-unit Human -22 1.5\nspawn-unit Human -12 1.5\nspawn-unit Human -2 1.5\n"
+        "spawn-unit Human 8 1.5\nwait 1\ndump before.json\n"
+        "spawn-item DrillBomb -27 1\nspawn-item FreezeBomb -22 1\nspawn-item FireBomb -12 1\n"
+        "spawn-item ClusterBomb -2 1\nspawn-item Meteorite 8 1\nspawn-item BigBomb 20 1\ncamera -5 3 14\n"
+        "wait 1.2\nscreenshot falling.png\nwait 1\ndump landed.json\nwait 1\nscreenshot after.png\n");
+    Json before = Dump("before.json"), landed = Dump("landed.json");
+    EXPECT_TRUE(before["map"]["destroyedCells"].empty());
+    const Json& units = landed["units"];
+    ASSERT_EQ(units.size(), 4u);
+    int frozen = 0;
+    for (const Json& p : units[0]["parts"]) frozen += p["frozen"].get<bool>();
+    EXPECT_EQ(frozen, int(units[0]["parts"].size())) << "the freeze bomb froze the whole unit";
+    EXPECT_FALSE(units[0]["dead"].get<bool>()) << "and its small blast left it alive";
+    for (int i = 1; i < 4; i++) EXPECT_TRUE(units[i]["dead"].get<bool>()) << "fire, bomblets, meteorite: unit " << i;
+    int deepest = 0;
+    std::set<int> cols = DestroyedColumns(landed["map"], &deepest);
+    EXPECT_TRUE(AnyIn(cols, 1, 4)) << "the drill's hole";
+    EXPECT_GE(deepest, 5) << "the drill goes deep";
+    EXPECT_TRUE(AnyIn(cols, 35, 40)) << "the meteorite's crater";
+    EXPECT_TRUE(AnyIn(cols, 46, 53)) << "the big bomb's crater";
+    EXPECT_FALSE(AnyIn(cols, 5, 20)) << "the freeze and fire bombs leave the ground";
+    ExpectPicture("falling.png");
+    ExpectPicture("after.png");
+}
+
+TEST_F(ItemRun, AnAirStrikeOnACottageBringsItDown) {
+    Run("wait 1.2\nspawn-item AirStrike -10 1\ncamera -5 3 14\nwait 1.5\nscreenshot strike.png\nwait 1.5\n"
+        "screenshot after.png\ndump after.json\n");
+    const Json after = Dump("after.json");
+    const Json& houses = after["map"]["houses"];
+    ASSERT_FALSE(houses.empty());
+    EXPECT_EQ(houses[0]["name"], "HouseCottage0");
+    EXPECT_EQ(houses[0]["broken"], houses[0]["pieces"]) << "every piece of the cottage came down";
+    EXPECT_EQ(houses[2]["broken"], 0) << "the tower farther on stands";
+    ExpectPicture("strike.png");
+    ExpectPicture("after.png");
+}

@@ -77,16 +77,21 @@ TEST_F(UnitRun, TwelveDifferentUnitsStandForTenSeconds) {
     ExpectPicture("stand.png");
 }
 
-TEST_F(UnitRun, ATNTBlastHurtsThreeUnitsByDistanceAndTheNearestDiesAndGoes) {
-    Run("wait 0.2\nspawn-unit Human -21 1.5\nspawn-unit Robot -19.5 1.5\nspawn-unit Cyclops -18.7 2.5\nwait 2\n"
+TEST_F(UnitRun, ATNTBlastHitsEveryCaughtPartInFullSoTheUnitsInsideDieAndOneAtTheEdgeLosesAPart) {
+    Run("wait 0.2\nspawn-unit Human -21 1.5\nspawn-unit Robot -19.5 1.5\nspawn-unit Cyclops -18.2 2.5\nwait 2\n"
         "spawn TNT -22.1 1\nwait 0.5\ncamera -20 1.5 3.5\ndump before.json\ncall BattleManager.ActiveTNT\nwait 0.3\n"
         "screenshot blast.png\ndump blast.json\nwait 4.5\nscreenshot after.png\ndump after.json\n");
     Json before = Units("before.json"), blast = Units("blast.json"), after = Units("after.json");
     ASSERT_EQ(before.size(), 3u);
-    auto lost = [&](const std::string& unit) {
+    // The hit points each part lost, and how many parts were caught in full (the TNT deals 250).
+    auto lost = [&](const std::string& unit, int* full = nullptr) {
         float total = 0;
         const Json &a = Named(before, unit), &b = Named(blast, unit);
-        for (const Json& p : a["parts"]) total += p["hp"].get<float>() - PartOf(b, p["code"])["hp"].get<float>();
+        for (const Json& p : a["parts"]) {
+            float hp = p["hp"].get<float>(), d = hp - PartOf(b, p["code"])["hp"].get<float>();
+            total += d;
+            if (full && d >= std::min(hp, 250.0f) - 1e-3f) ++*full;
+        }
         return total;
     };
     const Json& human = Named(blast, "Human");
@@ -94,17 +99,18 @@ TEST_F(UnitRun, ATNTBlastHurtsThreeUnitsByDistanceAndTheNearestDiesAndGoes) {
     int broken = 0;
     for (const Json& p : human["parts"]) broken += p["broken"].get<bool>();
     EXPECT_GE(broken, 4) << "limbs torn off the nearest";
-    const Json& robot = Named(blast, "Robot");
-    EXPECT_FALSE(robot["dead"].get<bool>());
-    // Farther away, less: the robot loses less than the human, the giant at the edge least.
-    EXPECT_GT(lost("Human"), lost("Robot"));
-    EXPECT_GT(lost("Robot"), lost("Cyclops"));
-    EXPECT_GT(lost("Cyclops"), 0);
-    EXPECT_LT(PartOf(robot, "LowerArmL")["hp"].get<float>(), PartOf(Named(before, "Robot"), "LowerArmL")["hp"].get<float>());
-    // The blast hurts the parts only: the robot's own hit points are untouched.
-    EXPECT_FLOAT_EQ(robot["hp"].get<float>(), 200);
-    ASSERT_EQ(after.size(), 2u) << "the dead unit is gone 4 s later";
-    EXPECT_EQ(after[0]["code"], "Robot");
+    // Wholly inside the radius, the robot is hit in every part just as hard as the human.
+    EXPECT_TRUE(Named(blast, "Robot")["dead"].get<bool>());
+    int robotFull = 0, cyclopsFull = 0;
+    lost("Robot", &robotFull);
+    EXPECT_EQ(robotFull, int(Named(before, "Robot")["parts"].size()));
+    // The giant at the edge: the parts the blast reached took it in full, the rest of it lives on.
+    EXPECT_FALSE(Named(blast, "Cyclops")["dead"].get<bool>());
+    EXPECT_GT(lost("Cyclops", &cyclopsFull), 0);
+    EXPECT_GE(cyclopsFull, 1);
+    EXPECT_LT(cyclopsFull, int(Named(before, "Cyclops")["parts"].size()));
+    ASSERT_EQ(after.size(), 1u) << "the dead units are gone 4 s later";
+    EXPECT_EQ(after[0]["code"], "Cyclops");
     ExpectPicture("blast.png");
     ExpectPicture("after.png");
 }

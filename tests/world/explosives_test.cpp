@@ -95,7 +95,7 @@ TEST_F(ExplosiveTest, TNTInRangeGoesOffInTheSameFrameAndOneAtTheVeryEdgeStays) {
     EXPECT_EQ(Booms(), 2u);
 }
 
-TEST_F(ExplosiveTest, BombsAreLeftAloneBodyPartsAndObjectsTakeTheFalloff) {
+TEST_F(ExplosiveTest, BombsAreLeftAloneObjectsTakeTheFalloffAndBodyPartsTheFullDamage) {
     TNTMaterial* tnt = Place({0, 0});
     RigidBody* bomb = Crate({1, 0}, "isBomb");
     RigidBody* near = Crate({0, 1.5f});
@@ -118,11 +118,11 @@ TEST_F(ExplosiveTest, BombsAreLeftAloneBodyPartsAndObjectsTakeTheFalloff) {
     // Pushed away from the blast: half the power for one physics step on a body of mass 1.
     EXPECT_NEAR(near->velocity().y, 25 * Time::fixedDeltaTime, 1e-3);
     EXPECT_NEAR(near->velocity().x, 0, 1e-4);
-    EXPECT_FLOAT_EQ(LostOf(edge), 0);
+    EXPECT_FLOAT_EQ(LostOf(edge), 0) << "a material at the edge takes nothing";
     EXPECT_EQ(edge->velocity(), Vector2(0, 0));
-    EXPECT_FLOAT_EQ(arm->currentBodyPartsHP, 450) << "half way out: half the damage";
-    EXPECT_NEAR(arm->rgBody->velocity().x, -25 * Time::fixedDeltaTime, 1e-3) << "and half the push";
-    EXPECT_FLOAT_EQ(rim->currentBodyPartsHP, 500) << "at the edge: nothing";
+    EXPECT_FLOAT_EQ(arm->currentBodyPartsHP, 400) << "half way out: the full damage";
+    EXPECT_NEAR(arm->rgBody->velocity().x, -25 * Time::fixedDeltaTime, 1e-3) << "but half the push";
+    EXPECT_FLOAT_EQ(rim->currentBodyPartsHP, 400) << "at the edge: still the full damage";
     EXPECT_EQ(rim->rgBody->velocity(), Vector2(0, 0)) << "at the edge: no push";
 }
 
