@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "items/item_controller.h"
+#include "items/item_hooks.h"
 #include "pools/spawn_hooks.h"
 #include "units/activity_unit.h"
 #include "units/body_parts.h"
@@ -118,6 +119,7 @@ void BattleManager::Awake() {
             camUnit.Reset(u);
         }
     };
+    ItemHooks::Get().GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
         Json list = Json::array();
@@ -140,6 +142,7 @@ void BattleManager::OnDestroy() {
     WorldHooks::Reset();
     UnitHooks::Reset();
     SpawnHooks::Reset();
+    ItemHooks::Get().GetMaterialCustoms = nullptr;  // touch control keeps its own hook
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {
