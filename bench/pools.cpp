@@ -81,9 +81,9 @@ void BM_RealPoolSpawnDespawn(benchmark::State& state, const char* path) {
     Engine::Get().Reset();
 }
 
-#define REAL_TEMPLATES(bm)                                         \
-    BENCHMARK_CAPTURE(bm, TNT, "World/TNT")->Unit(benchmark::kMicrosecond);             \
-    BENCHMARK_CAPTURE(bm, Block, "World/Blocks/BlockDirt")->Unit(benchmark::kMicrosecond); \
+#define REAL_TEMPLATES(bm)                                                                       \
+    BENCHMARK_CAPTURE(bm, TNT, "World/TNT")->Unit(benchmark::kMicrosecond);                      \
+    BENCHMARK_CAPTURE(bm, Block, "World/Blocks/BlockDirt")->Unit(benchmark::kMicrosecond);       \
     BENCHMARK_CAPTURE(bm, HousePiece, "World/Houses/PieceBrick")->Unit(benchmark::kMicrosecond); \
     BENCHMARK_CAPTURE(bm, Effect, "Effects/Explosion")->Unit(benchmark::kMicrosecond)
 REAL_TEMPLATES(BM_RealInstantiateDestroy);
@@ -108,8 +108,8 @@ void BM_BulkPairsInOneStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     // Seconds per spawn + despawn pair (printed with its unit prefix, "u" for microseconds).
-    state.counters["per_pair"] = benchmark::Counter(
-        double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_pair"] =
+        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel("TNT from a warm pool, every pair inside one physics step");
     Engine::Get().Reset();
 }

@@ -12,6 +12,7 @@
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 #include "platform/time/loop.h"
+#include "record_store.h"
 
 namespace {
 Image Noise(std::mt19937& rng, int size) {
@@ -69,34 +70,12 @@ Fixture& Shared() {
 
 void BM_SaveGame(benchmark::State& state) {
     Fixture& f = Shared();
-    for (auto _ : state) f.game->SaveGame();
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.recordText.size()));
-    state.SetLabel(std::to_string(f.recordText.size() / 1000000) + " MB record");
+    SaveRecord(state, f.recordText, [&] { f.game->SaveGame(); });
 }
 
-void BM_LoadGame(benchmark::State& state) {
-    Fixture& f = Shared();
-    for (auto _ : state) {
-        f.game->loaded = false;
-        f.game->LoadGame();
-        benchmark::DoNotOptimize(f.game->gamerData.AllMods.size());
-    }
-    if (f.game->gamerData.AllMods.size() != 20) state.SkipWithError("the record did not load back");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.recordText.size()));
-}
-
-void BM_RawStoreWrite(benchmark::State& state) {
-    Fixture& f = Shared();
-    for (auto _ : state) StoredSettings::SetString("RawValue", f.recordText);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.recordText.size()));
-}
-
-void BM_RawStoreRead(benchmark::State& state) {
-    Fixture& f = Shared();
-    StoredSettings::SetString("RawValue", f.recordText);
-    for (auto _ : state) benchmark::DoNotOptimize(StoredSettings::GetString("RawValue").size());
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.recordText.size()));
-}
+void BM_LoadGame(benchmark::State& state) { LoadRecordBack(state, *Shared().game, Shared().recordText, 20); }
+void BM_RawStoreWrite(benchmark::State& state) { RawStoreWrite(state, Shared().recordText); }
+void BM_RawStoreRead(benchmark::State& state) { RawStoreRead(state, Shared().recordText); }
 }  // namespace
 
 BENCHMARK(BM_RawStoreWrite)->Unit(benchmark::kMillisecond)->MinTime(2);

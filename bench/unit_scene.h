@@ -25,9 +25,7 @@ inline const char* const kCodes[] = {"Human", "Soldier", "Zombie", "Knight", "Sk
 inline void Fresh() {
     Engine::Get().Reset();
     Engine::Get().SetDeterministic(true, kFrame, 9);
-    Physics::ResetSettings();
     Resources::SetRoot(SANDBOX_SOURCE_ASSETS);
-    Template::ClearCache();
     ProjectSettings::Load();
     Physics::LoadCollisionMatrix(ProjectSettings::Current().raw);
     SceneFiles::Install();

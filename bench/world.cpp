@@ -144,9 +144,12 @@ BENCHMARK(BM_MapTakeBackAndRespawn60x30)->Unit(benchmark::kMicrosecond);
 // The first map of a run, every block made from its template.
 void BM_MapLayoutAndSpawn60x30Cold(benchmark::State& state) {
     size_t blocks = 0;
+    Fresh();
     for (auto _ : state) {
         state.PauseTiming();
-        Fresh();
+        // Everything goes, pools included; the loaded templates and pictures stay, as in a run.
+        for (SceneObject* r : World::Get().AllRoots()) DestroyImmediate(r);
+        Physics::Simulate(kFrame);
         Managers();
         MapGenerateManager* map = MakeMap(30);
         state.ResumeTiming();

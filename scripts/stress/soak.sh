@@ -2,6 +2,7 @@
 # A long battle: the game is played into the battle, then explosives, barrels and balls are spawned,
 # tapped and saved over and over for ROUNDS rounds, while the process's resident memory is sampled.
 #   BIN=build-asan/sandbox bash scripts/stress/soak.sh [ROUNDS]
+# (ASSETS=DIR runs it on another resource folder.)
 # Prints the resident memory near the start and at the end, the exit code and the sanitizer
 # reports found in the log.
 set -uo pipefail
@@ -20,13 +21,14 @@ WORK=$(mktemp -d)
 } > "$WORK/soak.txt"
 start=$(date +%s)
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$BIN" --headless --seed 5 --script "$WORK/soak.txt" \
-  --data-dir "$WORK/data" --dump-state "$WORK/end.json" 2>"$WORK/log.txt" &
+  --data-dir "$WORK/data" --dump-state "$WORK/end.json" ${ASSETS:+--assets "$ASSETS"} 2>"$WORK/log.txt" &
 pid=$!
 first="" last=""
 while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status 2>/dev/null)
   now=$(( $(date +%s) - start ))
   [ -n "$rss" ] && { [ -z "$first" ] && [ "$now" -ge 30 ] && first="$rss at ${now}s"; last="$rss at ${now}s"; }
+  [ -n "$rss" ] && (( now % 60 < 5 )) && echo "  ${now}s: ${rss} KiB"
   sleep 5
 done
 wait "$pid"; code=$?

@@ -41,11 +41,12 @@ DataMod& DataMod::Init(const std::optional<std::string>& userID, TabType tabType
     ModID = NewModID();
     OwnerID = userID;
     CodeName = CodeNameDefault;
+    TemplateCodeName = CodeNameDefault;
     IsEnableInGame = true;
     auto setup = ConfigManager::ReadConfigTextAsset(CodeNameDefault);
     if (!setup) Log::Warningf("no setup asset Config/{} for a new custom unit", CodeNameDefault);
     DataSetupMod = setup.value_or("");
-    if (GameManager::Instance) GameManager::Instance->SetupUnitMod(ModID, DataSetupMod);
+    if (GameManager::Instance.Get()) GameManager::Instance->SetupUnitMod(ModID, DataSetupMod);
     TypeSetupModString = EnumName(tabType);
     const auto& icons = ConfigManager::Instance().TextureConfig;
     auto icon = icons.find("Icon" + CodeNameDefault);
@@ -56,7 +57,7 @@ DataMod& DataMod::Init(const std::optional<std::string>& userID, TabType tabType
 TabType DataMod::TypeSetupMod() const { return ParseEnum(TypeSetupModString, TabType::NONE); }
 
 const ::DataSetupMod* DataMod::GetDataSetUpMod() const {
-    if (!GameManager::Instance) return nullptr;
+    if (!GameManager::Instance.Get()) return nullptr;
     const auto& cache = GameManager::Instance->SetupDataCache;
     auto it = cache.find(ModID);
     return it == cache.end() ? nullptr : &it->second;

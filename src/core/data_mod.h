@@ -72,6 +72,9 @@ struct DataMod {
     std::optional<std::string> OwnerID;
     bool IsEnableInGame = false;
     std::string CodeName;
+    // The template the mod was made from, kept apart from the name the player gives it; records
+    // written before it existed name the template in CodeName.
+    std::optional<std::string> TemplateCodeName;
     std::optional<std::string> TypeString;
     std::string TypeSetupModString;
     TextureSave IconRes;
@@ -81,6 +84,7 @@ struct DataMod {
     // A new mod of the tab made from the template `CodeNameDefault`, owned by `userID`: its setup is
     // the template's setup asset (cached for the new id), its icon the template's default icon.
     DataMod& Init(const std::optional<std::string>& userID, TabType tabType, const std::string& CodeNameDefault);
+    const std::string& TemplateCode() const { return TemplateCodeName ? *TemplateCodeName : CodeName; }
     // The key of the mod's icon in the interface's texture cache.
     std::string IconName() const { return "Icon" + ModID; }
     TabType TypeSetupMod() const;
@@ -102,5 +106,6 @@ struct DataMod {
         v("TypeSetupModString", TypeSetupModString);
         v("IconRes", IconRes);
         v("DataSetupMod", DataSetupMod);
+        v("TemplateCodeName", TemplateCodeName);
     }
 };

@@ -63,9 +63,7 @@ void GameManager::Start() {
     ReSetUnlock();
 }
 
-void GameManager::OnDestroy() {
-    Instance.Release(this);
-}
+void GameManager::OnDestroy() { Instance.Release(this); }
 
 void GameManager::PrepareMods() {
     auto& hooks = GameHooks::Get();

@@ -12,7 +12,7 @@
 
 namespace {
 void SaveThroughGame() {
-    if (GameManager::Instance) GameManager::Instance->SaveGame();
+    if (GameManager::Instance.Get()) GameManager::Instance->SaveGame();
 }
 }  // namespace
 

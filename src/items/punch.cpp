@@ -17,6 +17,9 @@ void Punch::Awake() {
 }
 
 void Punch::Update() {
+    // The fist is in the world only while its unit fights: a standing crowd pays for no trigger.
+    bool fighting = Fighting();
+    if (collider2D && collider2D->enabled() != fighting) collider2D->SetEnabled(fighting);
     if (currentReloadAtk >= timeCircleAtk) currentReloadAtk = 0;
     else ReadyFight = timeBeginAtk <= currentReloadAtk && currentReloadAtk <= timeEndAtk;
     currentReloadAtk += Time::deltaTime;

@@ -2,7 +2,8 @@
 // A fist or claw of a unit: a trigger circle that hits during the window of each attack cycle
 // while its unit fights, never its own unit nor a unit of its own non-zero team. While the trigger
 // stays on a part it hits again every DelayStay seconds. Bound to the unit's attack event, it
-// stops the walk to strike once the unit's target is within rangeAttack.
+// stops the walk to strike once the unit's target is within rangeAttack. Its trigger is switched
+// off while the unit does not fight.
 #include "items/action_base.h"
 
 class CircleCollider;

@@ -11,10 +11,12 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "platform/base/log.h"
 #include "items/item_controller.h"
 #include "items/item_hooks.h"
 #include "pools/spawn_hooks.h"
 #include "units/activity_unit.h"
+#include "units/apply_data_setup_mod.h"
 #include "units/body_parts.h"
 #include "units/grabbing.h"
 #include "units/unit.h"
@@ -161,6 +163,25 @@ std::optional<DataPool<Unit>> BattleManager::SpamUnit(const std::string& codeNam
     return d;
 }
 
+std::optional<DataPool<Unit>> BattleManager::SpamMod(const std::string& modId, Vector3 pos) {
+    GameManager* gm = GameManager::Instance.Get();
+    const DataMod* mod = nullptr;
+    if (gm)
+        if (auto it = gm->gamerData.AllMods.find(modId); it != gm->gamerData.AllMods.end()) mod = &it->second;
+    const DataSetupMod* setup = mod ? mod->GetDataSetUpMod() : nullptr;
+    if (!mod || !setup) {
+        Log::Warning("no custom unit '" + modId + "' to spawn");
+        return std::nullopt;
+    }
+    auto d = SpamUnit(mod->TemplateCode(), pos);
+    if (!d) {
+        Log::Warning("custom unit '" + mod->CodeName + "': no template '" + mod->TemplateCode() + "'");
+        return std::nullopt;
+    }
+    ApplyDataSetupMod::Dress(*d->MainScript.Get(), modId, *setup);
+    return d;
+}
+
 std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::string& codeName, Vector3 posSpawn) {
     DataPool<BaseItemController> d = GameObjectExtension::Manager().SpawnSpecial<BaseItemController>(
         ItemTemplate(codeName), {posSpawn.x, posSpawn.y, 0}, nullptr);
@@ -198,9 +219,7 @@ void BattleManager::AddMaterialCustoms(MaterialCustom* materialCustom) {
     materialCustoms.Add(materialCustom);
 }
 
-void BattleManager::RemoveMaterialCustoms(MaterialCustom* materialCustom) {
-    materialCustoms.Remove(materialCustom);
-}
+void BattleManager::RemoveMaterialCustoms(MaterialCustom* materialCustom) { materialCustoms.Remove(materialCustom); }
 
 void BattleManager::AddUnlockAdsItems(const std::string& codename, const Ref<UnlockAdsItem>& unlockAdsItem) {
     UnlockAdsItems[codename].push_back(unlockAdsItem);

@@ -56,6 +56,9 @@ public:
 
     // Spawning, at a world position, without parent, through the pools.
     std::optional<DataPool<Unit>> SpamUnit(const std::string& codeName, Vector3 pos);
+    // A custom unit: its template spawned as SpamUnit does, then dressed with the mod's pictures.
+    // None (with a warning) for a mod the record does not hold or whose template is missing.
+    std::optional<DataPool<Unit>> SpamMod(const std::string& modId, Vector3 pos);
     std::optional<DataPool<BaseItemController>> SpamItem(const std::string& codeName, Vector3 posSpawn);
     void AddCacheSpawn(SceneObject* go);
 

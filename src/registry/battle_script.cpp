@@ -16,8 +16,14 @@
 namespace {
 // A whole number in int range, or a reason.
 bool WholeNumber(const std::string& text, const char* what, int& out, std::string& error) {
-    double v = std::stod(text);
-    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e9) return error = std::string(what) + " '" + text + "' is not a whole number", false;
+    double v = NAN;
+    size_t used = 0;
+    try {
+        v = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e9) return error = std::string(what) + " '" + text + "' is not a whole number", false;
     out = int(v);
     return true;
 }
@@ -69,28 +75,24 @@ bool SpawnItem(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
-// Entry N of a dump list of n entries, or a reason.
-bool Index(const std::string& text, size_t n, const char* what, size_t& out, std::string& error) {
-    int i = 0;
-    if (!WholeNumber(text, what, i, error)) return false;
-    if (i < 0 || size_t(i) >= n)
-        return error = std::string(what) + " " + text + " is out of range (" + std::to_string(n) + " in the list)", false;
-    out = size_t(i);
-    return true;
-}
-
-// Unit N of the dump's list, or a reason.
-Unit* UnitAt(const std::string& index, std::string& error) {
+// Entry N of one of the registry's dump lists, or null and a reason.
+template <typename T>
+T* Nth(std::vector<T*> (BattleManager::*list)() const, const std::string& text, const char* what,
+       const char* plural, std::string& error) {
     int n = 0;
-    if (!WholeNumber(index, "unit index", n, error)) return nullptr;
+    if (!WholeNumber(text, what, n, error)) return nullptr;
     BattleManager* bm = Registry(error);
     if (!bm) return nullptr;
-    std::vector<Unit*> units = bm->PresentUnits();
-    if (n < 0 || size_t(n) >= units.size()) {
-        error = "unit index " + index + " is out of range (" + std::to_string(units.size()) + " units)";
+    std::vector<T*> entries = (bm->*list)();
+    if (n < 0 || size_t(n) >= entries.size()) {
+        error = std::string(what) + " " + text + " is out of range (" + std::to_string(entries.size()) + " " + plural + ")";
         return nullptr;
     }
-    return units[size_t(n)];
+    return entries[size_t(n)];
+}
+
+Unit* UnitAt(const std::string& index, std::string& error) {
+    return Nth(&BattleManager::PresentUnits, index, "unit index", "units", error);
 }
 
 BodyParts* PartOf(Unit* u, const std::string& index, const std::string& code, std::string& error) {
@@ -132,18 +134,12 @@ bool FreezeUnit(const ScriptCommand& c, std::string& error) {
 const bool registered = [] {
     // call #N Type.Method [ARG] and call item#N ...: the N-th of the dump's "units" / "items".
     LiveCall::RegisterTarget("#", [](const std::string& n, std::string& error) -> SceneObject* {
-        BattleManager* bm = Registry(error);
-        if (!bm) return nullptr;
-        std::vector<Unit*> list = bm->PresentUnits();
-        size_t i = 0;
-        return Index(n, list.size(), "unit index", i, error) ? list[i]->gameObject() : nullptr;
+        Unit* u = UnitAt(n, error);
+        return u ? u->gameObject() : nullptr;
     });
     LiveCall::RegisterTarget("item#", [](const std::string& n, std::string& error) -> SceneObject* {
-        BattleManager* bm = Registry(error);
-        if (!bm) return nullptr;
-        std::vector<ItemController*> list = bm->PresentItems();
-        size_t i = 0;
-        return Index(n, list.size(), "item index", i, error) ? list[i]->gameObject() : nullptr;
+        ItemController* item = Nth(&BattleManager::PresentItems, n, "item index", "items", error);
+        return item ? item->gameObject() : nullptr;
     });
     RegisterScriptVerb("spawn-item", {3, 3, 1, 3, SpawnItem});
     RegisterScriptVerb("spawn-unit", {3, 4, 1, 4, SpawnUnit});

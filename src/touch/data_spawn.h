@@ -9,5 +9,5 @@ struct DataSpawn {
     TabType Type = TabType::NONE;  // the tab it was picked from
     ::ControlType ControlType = ::ControlType::CLICK;
     bool AdValid = false;
-    std::string IdMod;  // kept for saved menus; nothing reads it
+    std::string IdMod;  // a custom unit: spawned as its template dressed by the mod
 };

@@ -283,7 +283,7 @@ SceneObject* TouchManager::Place(const DataSpawn& data, Vector3 worldPosition, c
 BaseItemController* TouchManager::SpawnUnit(const DataSpawn& data, Vector3 worldPos) {
     BattleManager* bm = BattleManager::Instance.Get();
     if (!bm) return nullptr;
-    auto d = bm->SpamUnit(data.CodeName, worldPos);
+    auto d = data.IdMod.empty() ? bm->SpamUnit(data.CodeName, worldPos) : bm->SpamMod(data.IdMod, worldPos);
     if (!d || !d->MainScript) return nullptr;
     d->MainScript->InitAwake();
     return d->MainScript.Get();

@@ -49,7 +49,7 @@ void BundleMenu::SetStateButton(BundlState bundleState) {
 }
 
 void BundleMenu::AdsUpdate() {
-    if (!Ads || !GameManager::Instance) return;
+    if (!Ads || !GameManager::Instance.Get()) return;
     const auto& packages = GameManager::Instance->GamerData().TimePackages();
     const auto& configs = ConfigManager::Instance().TimePackages();
     auto saved = packages.find(CodeName);
@@ -62,11 +62,11 @@ void BundleMenu::AdsUpdate() {
 void BundleMenu::TakeRewardAds() { RewardedAd::SayNoneAvailable(); }
 
 void BundleMenu::ClaimReward() {
-    if (GameManager::Instance) GameManager::Instance->ClaimPackage(CodeName);
+    if (GameManager::Instance.Get()) GameManager::Instance->ClaimPackage(CodeName);
 }
 
 void BundleMenu::Update() {
-    if (!Clock || !GameManager::Instance) return;
+    if (!Clock || !GameManager::Instance.Get()) return;
     const auto& packages = GameManager::Instance->GamerData().TimePackages();
     auto saved = packages.find(CodeName);
     if (saved == packages.end()) return;

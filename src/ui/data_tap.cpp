@@ -50,6 +50,17 @@ void DataTap::Create(const std::string& codeName, ControlType controlType, TabTy
     if (ImageCoolDownFill) ImageCoolDownFill->fillAmount = 0;
 }
 
+void DataTap::CreateMod(const DataMod& mod, TabType tabType) {
+    Create(mod.TemplateCode(), ControlType::CLICK, tabType, false, false, 0, false);
+    data.IdMod = mod.ModID;
+    gameObject()->SetName("Mod_" + mod.CodeName);
+    GUIManager* gui = GUIManager::Instance();
+    if (!gui) return;
+    gui->GetOrCreateTexture2D(mod.IconName(), mod.IconRes);
+    if (Icon)
+        if (SpritePtr icon = gui->GetOrCreateSpriteMod(mod.IconName())) Icon->sprite = icon;
+}
+
 bool DataTap::Locked() const { return IsLock && !Unlocked(data.CodeName); }
 
 // A locked button offers its unlock instead (the offer says plainly when no ad is there).

@@ -4,6 +4,7 @@
 // and go back to a pool as lists are rebuilt, so a button drops what it listened to when it goes.
 #include <string>
 
+#include "core/data_mod.h"
 #include "core/game_enums.h"
 #include "platform/time/routine.h"
 #include "pools/pool_object.h"
@@ -31,6 +32,8 @@ public:
                 float timeBattle, bool LimitItem);
     // The button's click: selects the item, or offers to unlock it while it is locked.
     void OnClick();
+    // A custom unit's button: its template spawns, dressed as the mod, with the mod's icon.
+    void CreateMod(const DataMod& mod, TabType tabType);
     void SetData();
     void Selection();
     void UnSelection();

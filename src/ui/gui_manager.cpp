@@ -43,7 +43,8 @@ void GUIManager::Awake() {
         else PopupUpdateApp::Create();
     };
     hooks.prepareTexture = [](const std::string& key, const TextureSave& picture) {
-        if (instance) instance->GetOrCreateTexture2D(key, picture);
+        // A part without a photo keeps the template's look: nothing to prepare.
+        if (instance && picture.HasPicture()) instance->GetOrCreateTexture2D(key, picture);
     };
     hooks.updateTimePackage = [](const std::string& codeName, BundlState state) {
         if (instance) instance->UpdateTimePackage(codeName, state);

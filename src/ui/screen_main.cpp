@@ -1,5 +1,7 @@
 #include "ui/screen_main.h"
 
+#include "util/enum_text.h"
+
 #include <algorithm>
 
 #include "core/config_manager.h"
@@ -16,6 +18,7 @@
 #include "touch/touch_manager.h"
 #include "ui/data_tap.h"
 #include "ui/gui_manager.h"
+#include "util/enum_text.h"
 #include "ui/item_list_object.h"
 #include "ui/package_item.h"
 #include "platform/widgets/slider.h"
@@ -146,6 +149,7 @@ void ScreenMain::SetDataUnitList(TabType type) {
 
 void ScreenMain::BuildList(TabType tab, Transform* content) {
     AddListInList(ListFeature(tab), tab, content);
+    AddModsInList(tab, content);
     if (!dataTaps.empty() && dataTaps.front()) dataTaps.front()->OnClick();
 }
 
@@ -160,6 +164,22 @@ std::vector<std::string> ScreenMain::ListFeature(TabType tab) const {
         for (const ItemSave& item : gm->gamerData.GetLibrarySave(name).items)
             if (!item.CodeName.empty()) names.push_back(item.CodeName);
     return names;
+}
+
+void ScreenMain::AddModsInList(TabType tab, Transform* parent) {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) return;
+    auto cellTemplate = GUIManager::Instance()->GetResourceObj("ItemContentFeature", TypeResourceObj::NONE);
+    for (const auto& [id, mod] : gm->gamerData.AllMods) {
+        // The type the player gave the mod, else the tab it was made in.
+        TabType type = ParseEnum(mod.TypeString.value_or(mod.TypeSetupModString), mod.TypeSetupMod());
+        if (!mod.IsEnableInGame || type != tab || !mod.GetDataSetUpMod()) continue;
+        SceneObject* go = GameObjectExtension::Spawn(cellTemplate, parent ? parent->position() : Vector3{}, parent);
+        if (DataTap* tap = go ? go->GetComponent<DataTap>() : nullptr) {
+            dataTaps.emplace_back(tap);
+            tap->CreateMod(mod, tab);
+        }
+    }
 }
 
 void ScreenMain::AddListInList(const std::vector<std::string>& names, TabType tab, Transform* parent) {
@@ -300,6 +320,7 @@ Json ScreenMain::DumpState() const {
         if (!t) continue;
         Json b;
         b["codeName"] = t->data.CodeName;
+        if (!t->data.IdMod.empty()) b["mod"] = t->gameObject()->name();
         b["control"] = reflect::EnumTraits<ControlType>::Table().Name(static_cast<long long>(t->data.ControlType));
         b["locked"] = t->Locked();
         if (t->Locked() && t->packageItem && t->packageItem->_isCountDown)

@@ -88,6 +88,8 @@ public:
     void SetDataUnitList(TabType type);
     void SetDataItemList(TabType type);
     std::vector<std::string> ListFeature(TabType tab) const;
+    // The enabled custom units whose type is the tab.
+    void AddModsInList(TabType tab, Transform* parent);
     void AddListInList(const std::vector<std::string>& names, TabType tab, Transform* parent);
     void AddIconItemInList(const std::string& codeName, TabType tabType, int stt, Transform* parent,
                            Transform* parentObj);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "pictures/mesh_can_break.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/joints.h"
@@ -21,6 +22,8 @@ namespace {
 bool InMask(int mask, const SceneObject* o) { return o && ((mask >> o->layer()) & 1); }
 // Landing damage starts above this.
 constexpr float kLandingThreshold = 8;
+// Radius in world units of the blood mark of a hit that does not cut.
+constexpr float kBloodRange = 0.04f;
 }  // namespace
 
 std::string BodyParts::BodyPartsID() const { return ExtensionMethods::MainID(gameObject()); }
@@ -36,6 +39,12 @@ void BodyParts::Awake() {
     rgBody.Reset(GetComponent<RigidBody>());
     polygonCollider.Reset(GetComponent<Collider>());
     picture_.Reset(GetComponent<SpriteRenderer>());
+    if (!meshBreak) meshBreak.Reset(GetComponent<MeshCanBreak>());
+    // The part's own wound colours, where the template gives them.
+    if (meshBreak && Minor != Major) {
+        meshBreak->Minor = Minor;
+        meshBreak->Major = Major;
+    }
     for (Transform* c : transform()->children())
         if (c->gameObject()->name() == "Freeze") {
             FxFreeze.Reset(c);
@@ -52,11 +61,22 @@ void BodyParts::Init() {
 
 // ---- damage ----
 
-void BodyParts::TakeDmg(float dmg, const std::vector<Vector2>&, Transform*, MeshMaterial, int, bool) {
+void BodyParts::TakeDmg(float dmg, const std::vector<Vector2>& pointHit, Transform*, MeshMaterial material,
+                        int rangeBreakMesh, bool) {
     if (!std::isfinite(dmg)) return;
+    Wound(pointHit, material, rangeBreakMesh);
     // A loose part no longer reaches its unit.
     if (!isBrokenBodyPart && mainBody) mainBody->UpdateHp(mainBody->currentHp - dmg);
     UpdateHP(currentBodyPartsHP - dmg);
+}
+
+void BodyParts::Wound(const std::vector<Vector2>& pointHit, MeshMaterial material, int rangeBreakMesh) {
+    if (!meshBreak) return;
+    for (Vector2 p : pointHit) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (rangeBreakMesh > 0 && meshBreak->IsContainMeshMaterial(material)) meshBreak->MakeAHole(p, rangeBreakMesh);
+        else meshBreak->MakeABlood(p, kBloodRange);
+    }
 }
 
 void BodyParts::TakeDameBoomb(float dmg) {
@@ -256,5 +276,5 @@ REFLECT(BodyParts, Component, FIELD(Codename), FIELD(IsWeakness), FIELD(IsCanBur
         FIELD(Moderate), FIELD(Major), FIELD(currentBodyPartsHP), FIELD(joint2D), FIELD(balance), FIELD(IsCorrosive),
         FIELD(IsCorrosived), FIELD(RangeDetectedBurning), FIELD(BoneCollider), FIELD(isGround), FIELD(isHideImpact),
         FIELD(balancesChildren), FIELD(listeningEvent), FIELD(RateCorrosive), FIELD(BreakForceInFreeze),
-        FIELD(IsFreeze), FIELD(IsCanFreeze), METHOD(TakeDameBoomb), METHOD(StartFreeze), METHOD(DisableFreeze),
+        FIELD(IsFreeze), FIELD(IsCanFreeze), FIELD(meshBreak), METHOD(TakeDameBoomb), METHOD(StartFreeze), METHOD(DisableFreeze),
         METHOD(SetGravity), METHOD(SetEnableBalance), METHOD(SetBreakBody), METHOD(OnRevival), METHOD(Init))

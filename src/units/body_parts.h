@@ -22,6 +22,7 @@ class HingeJoint;
 class Collider;
 class ListeningEvent;
 class SpriteRenderer;
+class MeshCanBreak;
 
 class BodyParts : public Component {
 public:
@@ -66,6 +67,7 @@ public:
     bool IsCanFreeze = true;
     Ref<Transform> FxFreeze;        // the direct child named "Freeze"
     Vector2 startSize{1, 1};        // local scale when set up
+    Ref<MeshCanBreak> meshBreak;    // the part's breakable picture: its own when empty
 
     std::string BodyPartsID() const;
     float CurrentBodyPartsHP() const { return currentBodyPartsHP; }
@@ -79,6 +81,9 @@ public:
                  MeshMaterial material = MeshMaterial::NONE, int rangeBreakMesh = 0, bool _isFxInImpact = false);
     // Explosion damage: only the part.
     void TakeDameBoomb(float dmg);
+    // Marks the picture where it was hit: a hole of `rangeBreakMesh` pixels where the hit's
+    // material cuts the part's, a blood tint otherwise.
+    void Wound(const std::vector<Vector2>& pointHit, MeshMaterial material, int rangeBreakMesh);
     void UpdateHpWithImpact(float value, bool isBleeding = false, const std::vector<Vector2>& pointHit = {},
                             Transform* collision = nullptr, MeshMaterial material = MeshMaterial::NONE,
                             int rangeBreakMesh = 0, bool isFxInImpact = false);

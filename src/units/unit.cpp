@@ -14,7 +14,9 @@
 #include "platform/time/time.h"
 #include "pools/game_object_extension.h"
 #include "pools/resource_collections.h"
+#include "pictures/mesh_can_break.h"
 #include "units/activity_unit.h"
+#include "units/apply_data_setup_mod.h"
 #include "units/arms.h"
 #include "units/balance.h"
 #include "units/body_parts.h"
@@ -271,18 +273,26 @@ Routine Unit::Spread(Ref<Unit> unit, Ref<BodyParts> part, float delay, float dmg
 
 Json Unit::Describe() const {
     Json parts = Json::array();
-    for (const BodyParts* bp : gameObject()->GetComponentsInChildren<BodyParts>(true))
-        parts.push_back({{"code", bp->Codename},
-                         {"hp", bp->currentBodyPartsHP},
-                         {"band", bp->Band()},
-                         {"broken", bp->isBrokenBodyPart},
-                         {"frozen", bp->IsFreeze},
-                         {"burning", bp->IsCorrosive},
-                         {"angle", Wrap180(bp->transform()->rotation())}});
+    for (const BodyParts* bp : gameObject()->GetComponentsInChildren<BodyParts>(true)) {
+        Json part = {{"code", bp->Codename},
+                     {"hp", bp->currentBodyPartsHP},
+                     {"band", bp->Band()},
+                     {"broken", bp->isBrokenBodyPart},
+                     {"frozen", bp->IsFreeze},
+                     {"burning", bp->IsCorrosive},
+                     {"angle", Wrap180(bp->transform()->rotation())}};
+        if (const MeshCanBreak* m = bp->meshBreak.Get()) {
+            part["photo"] = m->ShowsPhoto();
+            part["cleared"] = m->ClearedPixels();
+        }
+        parts.push_back(std::move(part));
+    }
     Vector2 p = PosMain();
-    return {{"code", codeName}, {"id", id},   {"team", teamID},
-            {"hp", currentHp},  {"dead", isDeath}, {"position", {p.x, p.y}},
-            {"parts", parts}};
+    Json out = {{"code", codeName}, {"id", id},   {"team", teamID},
+                {"hp", currentHp},  {"dead", isDeath}, {"position", {p.x, p.y}},
+                {"parts", parts}};
+    if (const auto* mod = GetComponent<ApplyDataSetupMod>(); mod && !mod->modId.empty()) out["mod"] = mod->modId;
+    return out;
 }
 
 REFLECT(Unit, BaseItemController, FIELD(ArmJoint2Ds), FIELD(LegJoint2Ds), FIELD(AngleArmR), FIELD(AngleArmL),

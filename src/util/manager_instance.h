@@ -15,8 +15,7 @@
 
 #include "platform/scene/object.h"
 
-template <typename T>
-class InstanceSlot {
+template <typename T> class InstanceSlot {
 public:
     T* Get() const { return current_.Get(); }
     T* operator->() const { return current_.Get(); }
@@ -37,8 +36,7 @@ protected:
     Ref<T> current_;
 };
 
-template <typename T>
-class FirstInstance : public InstanceSlot<T> {
+template <typename T> class FirstInstance : public InstanceSlot<T> {
 public:
     // In the manager's Awake: true if it holds the place (now or already); false if it was removed.
     bool Claim(T* self) {
@@ -52,8 +50,7 @@ public:
     }
 };
 
-template <typename T>
-class LastInstance : public InstanceSlot<T> {
+template <typename T> class LastInstance : public InstanceSlot<T> {
 public:
     // In the manager's Awake: the newest manager replaces the current one.
     void Take(T* self) { this->current_.Reset(self); }

@@ -4,17 +4,16 @@
 //
 // Each entry remembers its slot by the thing's instance id. Removing leaves a hole; the holes, and
 // entries whose thing was destroyed without leaving, are squeezed out when the list is next read,
-// or as it grows once they make up half of it (so joins and leaves alone stay constant-time). What stays never changes order, so answers such as "the
-// first registered" are those of a plain list. Removing while walking the list is safe; adding is
-// not (as for any vector).
+// or as it grows once they make up half of it (so joins and leaves alone stay constant-time). What stays never changes
+// order, so answers such as "the first registered" are those of a plain list. Removing while walking the list is safe;
+// adding is not (as for any vector).
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/scene/object.h"
 
-template <typename T>
-class RegistrationList {
+template <typename T> class RegistrationList {
 public:
     // False when the thing is already listed (or null).
     bool Add(T* item) {

@@ -1,5 +1,6 @@
 #include "world/blast.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/physics/collider.h"
@@ -18,6 +19,9 @@ float Falloff(float distance, float falloffRange) {
 }
 
 namespace {
+// Half-size in pixels of the hole a blast tears in a body part's picture next to it.
+constexpr float kBlastHolePixels = 4;
+
 Vector3 PositionOf(const Collider* c) { return c->transform()->position(); }
 
 void Push(const BlastSpec& blast, const Collider* c, float falloff) {
@@ -59,6 +63,9 @@ void Apply(const BlastSpec& blast) {
     for (const Ref<BodyParts>& part : parts) {
         if (!part || !part->polygonCollider) continue;
         float f = falloffOf(part->polygonCollider.Get());
+        // The side facing the blast is torn: a hole that shrinks with the distance.
+        part->Wound({part->polygonCollider->ClosestPoint(blast.center)}, MeshMaterial::METAL,
+                    int(std::lround(kBlastHolePixels * f)));
         part->TakeDameBoomb(f * blast.damage);
         if (part && part->polygonCollider) Push(blast, part->polygonCollider.Get(), f);
     }

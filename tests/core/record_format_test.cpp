@@ -29,7 +29,19 @@ TEST_F(ShellTest, AModIsWrittenWithItsReadOnlyPropertiesFirst) {
               R"({"IconName":"Iconm1","ModID":"m1","OwnerID":null,"IsEnableInGame":true,"CodeName":"Human",)"
               R"("TypeString":null,"TypeSetupModString":"UNIT","IconRes":{"InformationInBytes":[],)"
               R"("numberOfElements":0,"SizeTexture":{"X":0,"Y":0},"CodeName":null},)"
-              R"("DataSetupMod":"{\"bodyparts\":{}}"})");
+              R"("DataSetupMod":"{\"bodyparts\":{}}","TemplateCodeName":null})");
+
+    // A renamed mod keeps the template it was made from; a record without the field names it in
+    // CodeName, as records did before.
+    mod.TemplateCodeName = "Human";
+    mod.CodeName = "Uncle Bob";
+    DataMod back;
+    record_json::Read(record_json::Write(mod), back);
+    EXPECT_EQ(back.TemplateCode(), "Human");
+    DataMod old;
+    record_json::Read(R"({"ModID":"m2","CodeName":"Zombie"})", old);
+    EXPECT_FALSE(old.TemplateCodeName);
+    EXPECT_EQ(old.TemplateCode(), "Zombie");
 
     ChildDataMod part;
     part.CodeName = "Head";

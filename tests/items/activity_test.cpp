@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fight_world.h"
+#include "items/activity_driving.h"
+#include "items/activity_object.h"
 #include "platform/physics/joints.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -137,5 +139,32 @@ TEST_F(Activity, FreezeTogglesAndResizeAndFlipKeepDepthOneAndTheSign) {
     EXPECT_EQ(act->transform()->localScale(), (Vector3{-2, 3, 1}));
     act->Flip();
     EXPECT_EQ(act->transform()->localScale(), (Vector3{2, 3, 1}));
+}
+TEST_F(Activity, AMaterialObjectScalesItsBaseWeightAndAVehicleFreezesItsMainBody) {
+    auto d = bm->SpamItem("TNT", {0, 2, 0});
+    ASSERT_TRUE(d);
+    auto* obj = d->Go->GetComponent<ActivityObject>();
+    ASSERT_TRUE(obj && obj->rigidbody);
+    obj->WeightLess(3);
+    EXPECT_FLOAT_EQ(obj->rigidbody->mass(), obj->Weight * 3);
+    obj->WeightLess(NAN);
+    EXPECT_FLOAT_EQ(obj->rigidbody->mass(), obj->Weight * 3) << "a broken slider value is refused";
+    obj->Resize(2, 2);
+    EXPECT_EQ(obj->transform()->localScale(), (Vector3{2, 2, 1}));
+    obj->Freeze();
+    EXPECT_TRUE(HasAll(obj->rigidbody->constraints(), RigidBodyConstraints::FreezeAll));
+    obj->Freeze();
+    EXPECT_EQ(obj->rigidbody->constraints(), RigidBodyConstraints::None);
+
+    SceneObject* car = SceneObject::Create("Car");
+    auto* body = car->AddComponent<RigidBody>();
+    auto* drive = car->AddComponent<ActivityDriving>();
+    drive->FreezeCurItem();
+    EXPECT_TRUE(HasAll(body->constraints(), RigidBodyConstraints::FreezeAll));
+    drive->FreezeCurItem();
+    EXPECT_EQ(body->constraints(), RigidBodyConstraints::None);
+    drive->Resize(-1.5f, 2);
+    drive->Flip();
+    EXPECT_EQ(car->transform()->localScale(), (Vector3{1.5f, 2, 1}));
 }
 }  // namespace

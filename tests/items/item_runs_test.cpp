@@ -1,39 +1,12 @@
 // Fights and items as the sandbox binary runs them headless on the generated map, read back from
 // the "units" and "items" dumps and screenshots: two teams of six brawl until one is dead; a cone
 // weapon, a black hole and a resize gun act on units.
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include "platform/base/image.h"
-#include "platform/scene/reflect.h"
-#include "support/frame_checks.h"
-#include "support/run_sandbox.h"
-#include "support/temp_dir.h"
+#include "support/map_script_run.h"
 
 namespace {
-class ItemRun : public ::testing::Test {
-protected:
-    void Run(const std::string& script) {
-        std::ofstream(dir.File("script.txt")) << script;
-        std::string args = "--scene MapTest --seed 1 --width 640 --height 360 --script " + dir.File("script.txt") + " --data-dir " + dir.File("data");
-        ASSERT_EQ(RunSandbox(args, dir.File(""), dir.File("log.txt")), 0) << args;
-    }
-    Json Dump(const std::string& name) const {
-        std::ifstream in(dir.File(name));
-        std::stringstream text;
-        text << in.rdbuf();
-        return Json::parse(text.str());
-    }
-    void ExpectPicture(const std::string& png) const {
-        Image img;
-        ASSERT_TRUE(LoadImageFile(dir.File(png), img)) << png;
-        EXPECT_GT(DistinctColours(img), 20u) << png;
-    }
-    TempDir dir;
-};
+class ItemRun : public MapScriptRun {};
 
 int Alive(const Json& units, int team) {
     int n = 0;
@@ -52,7 +25,7 @@ TEST_F(ItemRun, TwoTeamsOfSixBrawlUntilOneTeamIsDead) {
               "spawn-item Spear -16.4 1\nspawn-item Club -14.4 1\nspawn-item Sword -12.4 1\n";
     script += "wait 1\ndump before.json\n";
     for (int i = 6; i < 12; i++) script += "call #" + std::to_string(i) + " ActivityUnit.Flip\n";
-    script += "call BattleManager.StartBattle\ncamera -19 1.5 5\nwait 4\nscreenshot fight.png\ndump fight.json\nwait 30\n"
+    script += "call BattleManager.StartBattle\ncamera -19 1.5 5\nwait 4\nscreenshot fight.png\ndump fight.json\nwait 56\n"
               "screenshot end.png\ndump end.json\n";
     Run(script);
     Json before = Dump("before.json")["units"], fight = Dump("fight.json")["units"], end = Dump("end.json")["units"];
@@ -71,22 +44,28 @@ TEST_F(ItemRun, TwoTeamsOfSixBrawlUntilOneTeamIsDead) {
     int deadDuring = 0;
     for (const Json& u : fight) deadDuring += u["dead"].get<bool>();
     EXPECT_GT(deadDuring, 0) << "units die in the fight";
-    // One team is gone (dead ones are removed 4 s after death), the other still stands.
+    // One team is gone (dead ones are removed 4 s after death), the other still stands: a minute is
+    // long enough for the last pair of a close fight to settle it.
     EXPECT_TRUE((Alive(end, 1) == 0) != (Alive(end, 2) == 0)) << end.dump();
     ExpectPicture("fight.png");
     ExpectPicture("end.png");
 }
 
 TEST_F(ItemRun, TeammatesWalkingTogetherAreNeverPunched) {
-    // Six of one team fight with nobody to fight: their fists strike only hostile units, so no
-    // part loses hit points beyond what walking into each other does to the unit's total.
+    // Six of one team fighting with nobody else about walk on in a line, fists against backs: no
+    // hit point is lost.
     std::string script = "wait 0.2\n";
-    for (int i = 0; i < 6; i++) script += "spawn-unit Human " + std::to_string(-26 + 0.7 * i) + " 1.5 3\n";
+    for (int i = 0; i < 6; i++) script += "spawn-unit Human " + std::to_string(-27 + 0.7 * i) + " 1.5 3\n";
     script += "wait 1\ndump before.json\ncall BattleManager.StartBattle\nwait 6\ndump after.json\n";
     Run(script);
     Json before = Dump("before.json")["units"], after = Dump("after.json")["units"];
     ASSERT_EQ(after.size(), 6u);
-    for (size_t i = 0; i < after.size(); i++) EXPECT_FALSE(after[i]["dead"].get<bool>()) << i;
+    for (size_t i = 0; i < after.size(); i++) {
+        EXPECT_EQ(after[i]["hp"], before[i]["hp"]) << i;
+        EXPECT_GT(after[i]["position"][0].get<float>() - before[i]["position"][0].get<float>(), 3) << "they walked";
+        for (size_t p = 0; p < after[i]["parts"].size(); p++)
+            EXPECT_EQ(after[i]["parts"][p]["hp"], before[i]["parts"][p]["hp"]) << i << " " << after[i]["parts"][p]["code"];
+    }
 }
 
 TEST_F(ItemRun, AConeWeaponABlackHoleAndAResizeGunActOnUnits) {
@@ -101,6 +80,27 @@ TEST_F(ItemRun, AConeWeaponABlackHoleAndAResizeGunActOnUnits) {
     for (const char* key : {"id", "position", "frozen", "weightless", "aiming", "scale", "mass"}) EXPECT_TRUE(fl.contains(key)) << key;
     EXPECT_LT(end["units"][0]["hp"].get<float>(), 100) << "the cone burns the first unit";
     EXPECT_GT(start["units"][2]["position"][1].get<float>(), 1.5f) << "the black hole lifts the third unit";
+    // Grown twice by a quarter about its feet: its main body stands higher, on the ground.
+    EXPECT_GT(end["units"][1]["position"][1].get<float>() - start["units"][1]["position"][1].get<float>(), 0.15f);
+    EXPECT_LT(end["units"][1]["position"][1].get<float>() - start["units"][1]["position"][1].get<float>(), 0.6f);
     ExpectPicture("items.png");
+}
+TEST_F(ItemRun, BadItemsAndTargetsStopTheRunWithTheirLine) {
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    for (Case c : {Case{"spawn-item Dragon 0 2", "no item named 'Dragon'"}, Case{"spawn-item Sword nan 2", "'nan'"},
+                   Case{"spawn-item Sword 0", "wrong number of arguments"},
+                   Case{"call item#4 ActivityItem.Flip", "item index 4 is out of range (1 items)"},
+                   Case{"call item#x ActivityItem.Flip", "item index 'x' is not a whole number"},
+                   Case{"call #0 ActivityItem.Flip", "the chosen object has no ActivityItem"},
+                   Case{"call #9 ActivityUnit.Flip", "unit index 9 is out of range (1 units)"},
+                   Case{"call item#0", "needs Type.Method"}}) {
+        std::string script = "spawn-unit Human -20 1.5\nspawn-item Sword -22 1\n" + std::string(c.line) + "\n";
+        EXPECT_NE(RunStatus(script), 0) << c.line;
+        EXPECT_NE(Log().find("script.txt:3: "), std::string::npos) << c.line << "\n" << Log();
+        EXPECT_NE(Log().find(c.why), std::string::npos) << c.line << "\n" << Log();
+    }
 }
 }  // namespace

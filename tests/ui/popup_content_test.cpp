@@ -176,7 +176,7 @@ TEST_F(PopupContentTest, TheCreatorReplacesTheBattleSceneAndItsBackButtonReturns
     EXPECT_EQ(World::Get().activeScene()->name(), "CreatorScene");
     EXPECT_EQ(gui->CurrentScreen(), "Creator");
     EXPECT_TRUE(Shown().empty());
-    Press("ScreenCreator/Panel/ButtonBack");
+    Press("ScreenCreator/MainUI/Panel/ButtonBack");
     Frames(1);
     EXPECT_EQ(World::Get().activeScene()->name(), "DemoScene");
     EXPECT_EQ(gui->CurrentScreen(), "");
@@ -184,7 +184,7 @@ TEST_F(PopupContentTest, TheCreatorReplacesTheBattleSceneAndItsBackButtonReturns
     EXPECT_EQ(Shown(), (List{"PopupMenu"}));
     Press("ButtonPlay");
     EXPECT_EQ(gui->CurrentScreen(), "Main");
-    EXPECT_FALSE(IsShown("ScreenCreator/Panel")) << "the Creator screen is hidden, not shown over the battle";
+    EXPECT_FALSE(IsShown("ScreenCreator/MainUI/Panel")) << "the Creator screen is hidden, not shown over the battle";
 }
 
 TEST_F(PopupContentTest, TheMenuSceneShowsTheBattleScreenAndLeadsBackToTheBattleMenu) {

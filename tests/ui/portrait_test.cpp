@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "creator/popup_choose_the_template.h"
+#include "creator/popup_gallery.h"
 #include "platform/assets/resources.h"
 #include "platform/widgets/graphic.h"
 #include "ui/popup_age.h"
@@ -79,6 +81,8 @@ TEST_F(PortraitTest, EveryPopupAndScreenStaysInsideTheWindow) {
         {"PopupMessage", [] { return PopupMessage::Create("No newer version was found.", Color::black()); }},
         {"PopupExample", [] { return PopupExample::Create(); }},
         {"PopupDebugging", [] { return PopupDebugging::Create(); }},
+        {"PopupChooseTheTemplate", [] { return PopupChooseTheTemplate::Create(); }},
+        {"PopupGallery", [] { return PopupGallery::Create({"/photos/Cat.png", "/photos/Dog.png"}, [](std::string) {}); }},
         {"PopupDaily", [] { return PopupDaily::Create(); }},
         {"PopupGift", [] { return PopupGift::Create(); }},
         {"PopupMoreItem", [] { return PopupMoreItem::Create("Bomb"); }},

@@ -1,40 +1,14 @@
 // Units as the sandbox binary runs them headless on the generated map, read back from the "units"
 // state dump and screenshots: twelve units standing, a TNT blast among three, a unit on fire and
 // a frozen unit dropped from a height.
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include "platform/base/image.h"
-#include "platform/scene/reflect.h"
-#include "support/frame_checks.h"
-#include "support/run_sandbox.h"
-#include "support/temp_dir.h"
+#include "support/map_script_run.h"
 
 namespace {
-class UnitRun : public ::testing::Test {
+class UnitRun : public MapScriptRun {
 protected:
-    int RunStatus(const std::string& script) {
-        std::ofstream(dir.File("script.txt")) << script;
-        std::string args = "--scene MapTest --seed 1 --width 640 --height 360 --script " + dir.File("script.txt") +
-                           " --data-dir " + dir.File("data");
-        return RunSandbox(args, dir.File(""), dir.File("log.txt"));
-    }
-    void Run(const std::string& script) { ASSERT_EQ(RunStatus(script), 0) << script; }
-    std::string Log() const {
-        std::ifstream in(dir.File("log.txt"));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    Json Units(const std::string& dump) const {
-        std::ifstream in(dir.File(dump));
-        std::stringstream text;
-        text << in.rdbuf();
-        return Json::parse(text.str()).at("units");
-    }
+    Json Units(const std::string& dump) const { return Dump(dump).at("units"); }
     static const Json& Named(const Json& units, const std::string& code) {
         for (const Json& u : units)
             if (u["code"] == code) return u;
@@ -49,12 +23,6 @@ protected:
         ADD_FAILURE() << "no part " << code;
         return none;
     }
-    void ExpectPicture(const std::string& png) const {
-        Image img;
-        ASSERT_TRUE(LoadImageFile(dir.File(png), img)) << png;
-        EXPECT_GT(DistinctColours(img), 20u) << png;
-    }
-    TempDir dir;
 };
 
 TEST_F(UnitRun, ADamagedPartShowsInTheDumpAndBadArgumentsStopTheRunWithTheLine) {

@@ -11,8 +11,7 @@ namespace {
 std::vector<std::string> g_heard;
 
 // A manager of each rule that notes the hooks it hears.
-template <typename Self>
-class NotingManager : public Component {
+template <typename Self> class NotingManager : public Component {
 public:
     void OnEnable() override { g_heard.push_back(name() + ".OnEnable"); }
     void Start() override { g_heard.push_back(name() + ".Start"); }
@@ -40,7 +39,9 @@ protected:
     }
     void TearDown() override { Engine::Get().Reset(); }
     template <typename T> T* Make(const std::string& name) { return SceneObject::Create(name)->AddComponent<T>(); }
-    static bool Heard(const std::string& what) { return std::find(g_heard.begin(), g_heard.end(), what) != g_heard.end(); }
+    static bool Heard(const std::string& what) {
+        return std::find(g_heard.begin(), g_heard.end(), what) != g_heard.end();
+    }
 };
 
 TEST_F(ManagerRules, TheFirstIsKeptAndALaterOneGoesWithItsWholeObjectHearingNothing) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/log.h"
@@ -101,6 +102,18 @@ bool Texture::LoadImage(const uint8_t* data, size_t size, std::string* error) {
 void Texture::Apply() {
     applied_ = false;
     appliedCount_++;
+}
+
+std::shared_ptr<Texture> Texture::Copy(int x, int y, int w, int h) const {
+    int x0 = std::clamp(x, 0, width()), y0 = std::clamp(y, 0, height());
+    int x1 = std::clamp(x + w, x0, width()), y1 = std::clamp(y + h, y0, height());
+    auto out = Create(std::max(x1 - x0, 1), std::max(y1 - y0, 1), format_);
+    out->filterMode = filterMode;
+    out->wrapMode = wrapMode;
+    out->name = name;
+    for (int py = y0; py < y1; py++)
+        for (int px = x0; px < x1; px++) out->SetPixel32(px - x0, py - y0, GetPixel32(px, py));
+    return out;
 }
 
 std::shared_ptr<Texture> Texture::Scaled(int w, int h, FilterMode filter) const {

@@ -63,6 +63,10 @@ public:
     bool LoadImage(const uint8_t* data, size_t size, std::string* error = nullptr);
     // Makes the pixel writes since the last Apply visible to drawing.
     void Apply();
+    // A private copy of the pixels of the rectangle (x, y, w, h), clipped to the picture, with the
+    // same filtering, wrap mode and layout label; the whole picture without a rectangle.
+    std::shared_ptr<Texture> Copy() const { return Copy(0, 0, width(), height()); }
+    std::shared_ptr<Texture> Copy(int x, int y, int w, int h) const;
     // Counts Apply calls: what is drawn from the texture changes when it does.
     uint64_t appliedCount() const { return appliedCount_; }
     // A new texture of the given size, sampled from this one with `filter`.

@@ -117,6 +117,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
     }
     try {
         StandInServices::Get().Configure(ServiceSettings::Parse(o.services, ServiceSettings{}));
+        StandInServices::Get().SetPhotosFolder(o.photos.empty() ? (fs::path(dataDir) / "Photos").string() : o.photos);
     } catch (const std::exception& e) {
         Log::Error(std::string("--services: ") + e.what());
         return 2;

@@ -20,6 +20,7 @@ const char* OptionsUsage() {
     return "usage: sandbox [--headless] [--width W] [--height H] [--frames N | --seconds S] [--seed N]\n"
            "               [--script FILE] [--screenshot PATH[@FRAME]]... [--dump-state PATH]\n"
            "               [--data-dir DIR] [--assets DIR] [--scene NAME] [--services ANSWERS]\n"
+           "               [--photos DIR]\n"
            "               [--clock \"MM/dd/yyyy HH:mm:ss\"] [--record FILE]\n"
            "               [--draw-every-frame] [--list]\n";
 }
@@ -100,6 +101,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!value(o.record)) return std::nullopt;
         } else if (a == "--services") {
             if (!value(o.services)) return std::nullopt;
+        } else if (a == "--photos") {
+            if (!value(o.photos)) return std::nullopt;
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;

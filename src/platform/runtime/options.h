@@ -26,6 +26,7 @@ struct AppOptions {
     std::string assets;
     std::string scene;      // first scene; empty: the project's start scene
     std::string services;   // outside-service stand-in behaviour, e.g. "update=available,network=none"
+    std::string photos;     // the stand-in gallery's folder; empty: <data-dir>/Photos
     // The clock's reading at the first frame; it then advances with game time. Under --seed
     // without --clock it starts at DefaultClock.
     std::optional<DateTime> clock;

@@ -17,23 +17,72 @@ Object::~Object() { life_->object = nullptr; }
 
 Transform::~Transform() = default;
 
-std::unique_ptr<SceneObject> Transform::TakeChild(Transform* child) {
-    // Children leave mostly from the ends (a pool hands out the one parked last, a map gives its
-    // blocks back in the order it spawned them), so the search looks there first.
-    auto is = [&](const std::unique_ptr<SceneObject>& c) { return &c->transform_ == child; };
-    auto it = children_.end();
-    if (!children_.empty() && is(children_.front())) it = children_.begin();
-    else if (auto r = std::find_if(children_.rbegin(), children_.rend(), is); r != children_.rend()) it = std::prev(r.base());
-    if (it == children_.end()) return nullptr;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    children_.erase(it);
+std::unique_ptr<SceneObject> Transform::TakeChild(Transform* child) { return children_.Take(child->owner_); }
+
+// ---- OwnedObjects ----
+
+void OwnedObjects::PushBack(std::unique_ptr<SceneObject> o) {
+    o->slot_ = slots_.size();
+    slots_.push_back(std::move(o));
+}
+
+void OwnedObjects::Insert(size_t index, std::unique_ptr<SceneObject> o) {
+    Squeeze();
+    index = std::min(index, slots_.size());
+    slots_.insert(slots_.begin() + std::ptrdiff_t(index), std::move(o));
+    for (size_t i = index; i < slots_.size(); i++) slots_[i]->slot_ = i;
+}
+
+std::unique_ptr<SceneObject> OwnedObjects::Take(const SceneObject* o) {
+    if (!o || o->slot_ >= slots_.size() || slots_[o->slot_].get() != o) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(slots_[o->slot_]);
+    if (o->slot_ + 1 == slots_.size()) {
+        slots_.pop_back();
+        while (!slots_.empty() && !slots_.back()) {
+            slots_.pop_back();
+            holes_--;
+        }
+    } else {
+        holes_++;
+        if (holes_ * 2 > slots_.size()) Squeeze();
+    }
     return owned;
+}
+
+SceneObject* OwnedObjects::at(size_t i) const {
+    Squeeze();
+    return slots_[i].get();
+}
+
+size_t OwnedObjects::IndexOf(const SceneObject* o) const {
+    if (!o || o->slot_ >= slots_.size() || slots_[o->slot_].get() != o) return size();
+    Squeeze();
+    return o->slot_;
+}
+
+void OwnedObjects::clear() {
+    slots_.clear();
+    holes_ = 0;
+}
+
+void OwnedObjects::Squeeze() const {
+    if (holes_ == 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < slots_.size(); i++) {
+        if (!slots_[i]) continue;
+        slots_[i]->slot_ = out;
+        if (out != i) slots_[out] = std::move(slots_[i]);
+        out++;
+    }
+    slots_.resize(out);
+    holes_ = 0;
 }
 
 void Transform::MarkDirty() {
     dirty_ = true;
     version_++;
-    for (auto& c : children_) c->transform_.MarkDirty();
+    for (auto& c : children_.slots())
+        if (c) c->transform_.MarkDirty();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -151,24 +200,21 @@ Transform* Transform::root() {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (parent_) {
-        auto& v = parent_->children_;
-        return int(std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == owner_; }) - v.begin());
+    const OwnedObjects* list = parent_ ? &parent_->children_ : nullptr;
+    if (!list) {
+        Scene* s = owner_->scene();
+        if (!s) return 0;
+        list = &s->roots();
     }
-    Scene* s = owner_->scene();
-    if (!s) return 0;
-    auto& roots = s->roots();
-    for (size_t i = 0; i < roots.size(); i++)
-        if (roots[i].get() == owner_) return int(i);
-    return 0;
+    size_t i = list->IndexOf(owner_);
+    return i < list->size() ? int(i) : 0;
 }
 
 void Transform::SetSiblingIndex(int i) {
     if (!parent_) return;
     std::unique_ptr<SceneObject> self = parent_->TakeChild(this);
-    auto& v = parent_->children_;
-    i = std::clamp(i, 0, int(v.size()));
-    v.insert(v.begin() + i, std::move(self));
+    OwnedObjects& v = parent_->children_;
+    v.Insert(size_t(std::clamp(i, 0, int(v.size()))), std::move(self));
 }
 
 void Transform::SetAsLastSibling() {
@@ -186,8 +232,8 @@ Transform* Transform::Find(const std::string& path) const {
             cur = cur->parent_;
         } else {
             const Transform* next = nullptr;
-            for (auto& c : cur->children_)
-                if (c->name() == part) {
+            for (auto& c : cur->children_.slots())
+                if (c && c->name() == part) {
                     next = &c->transform_;
                     break;
                 }
@@ -227,7 +273,7 @@ void Transform::SetParent(Transform* p, bool keepWorldPose) {
     else owned = w.DetachRoot(owner_);
     parent_ = p;
     if (p) {
-        p->children_.push_back(std::move(owned));
+        p->children_.PushBack(std::move(owned));
         owner_->scene_ = nullptr;
     } else {
         w.AddRoot(std::move(owned), scene ? scene : w.activeScene());
@@ -274,7 +320,7 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
     if (parent) {
         obj->transform_.parent_ = parent;
         obj->activeInHierarchy_ = parent->owner_->activeInHierarchy_;
-        parent->children_.push_back(std::move(owned));
+        parent->children_.PushBack(std::move(owned));
     } else {
         World& w = World::Get();
         w.AddRoot(std::move(owned), w.activeScene());

@@ -88,11 +88,36 @@ private:
     std::shared_ptr<LifeToken> life_;
 };
 
+// Scene objects owned in order: a parent's children, a scene's roots. Each object knows its place,
+// so it leaves in constant time: the place is emptied (the last one is dropped), and empty places
+// are squeezed out once they are half the list, or before the list is read by position. A walk
+// over slots() sees the empty places as null and survives objects leaving during it.
+class OwnedObjects {
+public:
+    using Slots = std::vector<std::unique_ptr<SceneObject>>;
+    void PushBack(std::unique_ptr<SceneObject> o);
+    void Insert(size_t index, std::unique_ptr<SceneObject> o);
+    // Hands the object over; null when it is not held here.
+    std::unique_ptr<SceneObject> Take(const SceneObject* o);
+    size_t size() const { return slots_.size() - holes_; }
+    bool empty() const { return slots_.empty(); }
+    SceneObject* at(size_t i) const;
+    // The object's position, or size() when it is not held here.
+    size_t IndexOf(const SceneObject* o) const;
+    SceneObject* last() const { return slots_.empty() ? nullptr : slots_.back().get(); }
+    const Slots& slots() const { return slots_; }
+    void clear();
+
+private:
+    void Squeeze() const;
+    mutable Slots slots_;  // the last one is never empty
+    mutable size_t holes_ = 0;
+};
+
 // A transform's children in sibling order. The parent owns each child object, as a scene owns its
 // roots; the list hands out the children's transforms.
 class ChildList {
 public:
-    using Owned = std::vector<std::unique_ptr<SceneObject>>;
     class iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -101,27 +126,37 @@ public:
         using pointer = Transform**;
         using reference = Transform*;
         iterator() = default;
-        explicit iterator(Owned::const_iterator it) : it_(it) {}
+        iterator(OwnedObjects::Slots::const_iterator it, OwnedObjects::Slots::const_iterator end) : it_(it), end_(end) {
+            Skip();
+        }
         Transform* operator*() const;
         iterator& operator++() {
             ++it_;
+            Skip();
             return *this;
         }
-        iterator operator++(int) { return iterator(it_++); }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++*this;
+            return was;
+        }
         bool operator==(const iterator& o) const { return it_ == o.it_; }
 
     private:
-        Owned::const_iterator it_;
+        void Skip() {
+            while (it_ != end_ && !*it_) ++it_;
+        }
+        OwnedObjects::Slots::const_iterator it_, end_;
     };
-    explicit ChildList(const Owned& owned) : owned_(&owned) {}
+    explicit ChildList(const OwnedObjects& owned) : owned_(&owned) {}
     size_t size() const { return owned_->size(); }
     bool empty() const { return owned_->empty(); }
     Transform* operator[](size_t i) const;
-    iterator begin() const { return iterator(owned_->begin()); }
-    iterator end() const { return iterator(owned_->end()); }
+    iterator begin() const { return iterator(owned_->slots().begin(), owned_->slots().end()); }
+    iterator end() const { return iterator(owned_->slots().end(), owned_->slots().end()); }
 
 private:
-    const Owned* owned_;
+    const OwnedObjects* owned_;
 };
 
 class Transform : public Object {
@@ -189,7 +224,7 @@ private:
     std::unique_ptr<SceneObject> TakeChild(Transform* child);
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    ChildList::Owned children_;
+    OwnedObjects children_;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
@@ -338,8 +373,8 @@ public:
     template <typename F> bool VisitHierarchy(bool includeInactive, F&& visit) const {
         if (!includeInactive && !activeInHierarchy_) return true;
         if (!visit(this)) return false;
-        for (const auto& c : transform_.children_)
-            if (!c->VisitHierarchy(includeInactive, visit)) return false;
+        for (const auto& c : transform_.children_.slots())
+            if (c && !c->VisitHierarchy(includeInactive, visit)) return false;
         return true;
     }
 
@@ -352,6 +387,8 @@ private:
     friend class Transform;
     friend class World;
     friend class Scene;
+    friend class OwnedObjects;
+    size_t slot_ = 0;  // its place in the list that owns it
     std::string name_;
     int layer_ = 0;
     std::string tag_ = "Untagged";
@@ -364,7 +401,7 @@ private:
 };
 
 inline Transform* ChildList::iterator::operator*() const { return (*it_)->transform(); }
-inline Transform* ChildList::operator[](size_t i) const { return (*owned_)[i]->transform(); }
+inline Transform* ChildList::operator[](size_t i) const { return owned_->at(i)->transform(); }
 
 template <typename T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <typename T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }

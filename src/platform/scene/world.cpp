@@ -7,7 +7,8 @@
 std::vector<SceneObject*> Scene::GetRootObjects() const {
     std::vector<SceneObject*> out;
     out.reserve(roots_.size());
-    for (auto& r : roots_) out.push_back(r.get());
+    for (auto& r : roots_.slots())
+        if (r) out.push_back(r.get());
     return out;
 }
 
@@ -24,7 +25,7 @@ World& World::Get() {
 void World::Reset() {
     World& w = Get();
     auto destroyAll = [&](Scene& s) {
-        while (!s.roots_.empty()) w.DestroyNow(s.roots_.back().get());
+        while (SceneObject* last = s.roots_.last()) w.DestroyNow(last);
     };
     destroyAll(*w.persistent_);
     for (auto& s : w.scenes_) destroyAll(*s);
@@ -45,7 +46,8 @@ void World::Reset() {
 std::vector<SceneObject*> World::AllRoots() const {
     std::vector<SceneObject*> out = persistent_->GetRootObjects();
     for (auto& s : scenes_)
-        for (auto& r : s->roots_) out.push_back(r.get());
+        for (auto& r : s->roots_.slots())
+            if (r) out.push_back(r.get());
     return out;
 }
 
@@ -53,21 +55,15 @@ void World::AddRoot(std::unique_ptr<SceneObject> obj, Scene* scene) {
     if (!scene) scene = active_;
     obj->scene_ = scene;
     obj->transform_.parent_ = nullptr;
-    scene->roots_.push_back(std::move(obj));
+    scene->roots_.PushBack(std::move(obj));
 }
 
 std::unique_ptr<SceneObject> World::DetachRoot(SceneObject* obj) {
     Scene* s = obj->scene_;
     if (!s) return nullptr;
-    auto& v = s->roots_;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it->get() == obj) {
-            std::unique_ptr<SceneObject> owned = std::move(*it);
-            v.erase(it);
-            obj->scene_ = nullptr;
-            return owned;
-        }
-    return nullptr;
+    std::unique_ptr<SceneObject> owned = s->roots_.Take(obj);
+    if (owned) obj->scene_ = nullptr;
+    return owned;
 }
 
 void World::MarkSurvive(SceneObject* obj) {
@@ -91,11 +87,11 @@ void World::RefreshActive(SceneObject* obj) {
     // Activation goes parent first, deactivation children first, as players of hooks expect.
     if (now) {
         for (size_t i = 0; i < obj->components_.size(); i++) RefreshComponent(obj->components_[i].get());
-        for (size_t i = 0; i < obj->transform_.children_.size(); i++)
-            RefreshActive(obj->transform_.children_[i].get());
+        for (size_t i = 0; i < obj->transform_.children_.slots().size(); i++)
+            if (SceneObject* c = obj->transform_.children_.slots()[i].get()) RefreshActive(c);
     } else {
-        for (size_t i = 0; i < obj->transform_.children_.size(); i++)
-            RefreshActive(obj->transform_.children_[i].get());
+        for (size_t i = 0; i < obj->transform_.children_.slots().size(); i++)
+            if (SceneObject* c = obj->transform_.children_.slots()[i].get()) RefreshActive(c);
         for (size_t i = 0; i < obj->components_.size(); i++) RefreshComponent(obj->components_[i].get());
     }
 }
@@ -263,7 +259,8 @@ void World::DestroyObjectTree(SceneObject* obj) {
         SceneObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        for (auto& c : o->transform_.children_) stack.push_back(c.get());
+        for (auto& c : o->transform_.children_.slots())
+            if (c) stack.push_back(c.get());
     }
     std::reverse(order.begin(), order.end());
     std::vector<Ref<Component>> comps;
@@ -298,7 +295,7 @@ void World::LoadScene(const std::string& name) {
 
 void World::LoadSceneNow(const std::string& name) {
     for (auto& s : scenes_)
-        while (!s->roots_.empty()) DestroyNow(s->roots_.back().get());
+        while (SceneObject* last = s->roots_.last()) DestroyNow(last);
     scenes_.clear();
     scenes_.push_back(std::make_unique<Scene>(name));
     active_ = scenes_.back().get();

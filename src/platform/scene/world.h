@@ -12,14 +12,14 @@ class Scene {
 public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    const OwnedObjects& roots() const { return roots_; }
     std::vector<SceneObject*> GetRootObjects() const;
 
 private:
     friend class World;
     friend class Transform;
     std::string name_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    OwnedObjects roots_;
 };
 
 // What a scene load reports; done one frame after it was asked.

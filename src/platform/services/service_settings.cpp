@@ -29,6 +29,7 @@ const std::vector<ChoiceKey>& Keys() {
         Key("updateflow", {"done", "cancel", "fail"}, &ServiceSettings::updateFlow),
         Key("review", {"ok", "fail", "launchfail"}, &ServiceSettings::review),
         Key("network", {"none", "carrier", "lan"}, &ServiceSettings::network),
+        Key("permission", {"denied", "granted", "ask"}, &ServiceSettings::permission),
     };
     return keys;
 }
@@ -46,7 +47,7 @@ std::string Trim(const std::string& s) {
 std::string KnownKeys() {
     std::string all;
     for (auto& k : Keys()) all += std::string(k.name) + ", ";
-    return all + "delay";
+    return all + "gallery, delay";
 }
 
 [[noreturn]] void Fail(const std::string& item, const std::string& expected) {
@@ -65,6 +66,12 @@ ServiceSettings ServiceSettings::Parse(const std::string& text, const ServiceSet
         size_t eq = item.find('=');
         if (eq == std::string::npos) Fail(item, "key=value");
         std::string key = Lower(Trim(item.substr(0, eq))), value = Lower(Trim(item.substr(eq + 1)));
+        if (key == "gallery") {
+            std::string file = Trim(item.substr(eq + 1));
+            if (file.empty()) Fail(item, "gallery=<image file>|cancel");
+            s.gallery = value == "cancel" ? "cancel" : file;
+            continue;
+        }
         if (key == "delay") {
             char* end = nullptr;
             float d = std::strtof(value.c_str(), &end);
@@ -91,6 +98,7 @@ ServiceSettings ServiceSettings::Parse(const std::string& text, const ServiceSet
 std::string ServiceSettings::ToString() const {
     std::string out;
     for (auto& k : Keys()) out += std::string(k.name) + "=" + k.values[size_t(k.get(*this))] + ",";
+    if (!gallery.empty()) out += "gallery=" + gallery + ",";
     std::ostringstream d;
     d << delay;
     return out + "delay=" + d.str();

@@ -5,12 +5,16 @@
 //   updateflow=done|cancel|fail      the immediate update once started
 //   review=ok|fail|launchfail        the review form: shown, not available, or fails to show
 //   network=none|carrier|lan         reachability
+//   gallery=FILE|cancel              the photo gallery picks FILE (a path, or a name in the photos
+//                                    folder) or is cancelled; unset, the in-game picker asks
+//   permission=granted|denied|ask    the gallery's answer to the read permission
 //   delay=0.25                       seconds before an answer arrives
 //
 // as comma-separated text ("update=available,review=fail,network=none"); keys and values in any
-// case; what is not named keeps its value.
+// case (a gallery file keeps its own); what is not named keeps its value.
 #include <string>
 
+#include "platform/services/gallery.h"
 #include "platform/services/reachability.h"
 
 enum class UpdateAnswer { None, Available, Fail };
@@ -22,6 +26,9 @@ struct ServiceSettings {
     FlowAnswer updateFlow = FlowAnswer::Cancel;
     ReviewAnswer review = ReviewAnswer::Ok;
     Reachability network = Reachability::ViaLocalArea;
+    // Empty: the in-game picker; "cancel"; otherwise the file picked.
+    std::string gallery;
+    GalleryPermission permission = GalleryPermission::Granted;
     float delay = 0.25f;
 
     bool operator==(const ServiceSettings&) const = default;

@@ -8,6 +8,7 @@ struct Installed {
     AppUpdateService* update = nullptr;
     ReviewService* review = nullptr;
     NetworkService* network = nullptr;
+    GalleryService* gallery = nullptr;
 };
 Installed& Current() {
     static Installed i;
@@ -20,9 +21,10 @@ namespace Services {
 AppUpdateService& AppUpdate() { return Current().update ? *Current().update : StandInServices::Get(); }
 ReviewService& Review() { return Current().review ? *Current().review : StandInServices::Get(); }
 NetworkService& Network() { return Current().network ? *Current().network : StandInServices::Get(); }
+GalleryService& Gallery() { return Current().gallery ? *Current().gallery : StandInServices::Get(); }
 
-void Install(AppUpdateService* update, ReviewService* review, NetworkService* network) {
-    Current() = {update, review, network};
+void Install(AppUpdateService* update, ReviewService* review, NetworkService* network, GalleryService* gallery) {
+    Current() = {update, review, network, gallery};
 }
 
 void Reset() {
@@ -30,6 +32,7 @@ void Reset() {
     DropPendingAnswers();
     StandInServices::Get().Configure({});
     StandInServices::Get().ClearCalls();
+    StandInServices::Get().SetPicker(nullptr);
 }
 
 }  // namespace Services

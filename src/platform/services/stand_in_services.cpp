@@ -1,5 +1,7 @@
 #include "platform/services/stand_in_services.h"
 
+#include <filesystem>
+
 #include "platform/base/log.h"
 
 namespace {
@@ -59,4 +61,41 @@ Request<ReviewOutcome> StandInServices::LaunchReviewFlow(const ReviewFlow& flow)
     if (!flow.ok) out.error = "no review flow to launch";
     else if (!out.ok) out.error = "the review form could not be shown";
     return Services::Answer(out, settings_.delay);
+}
+
+Request<GalleryPermission> StandInServices::RequestPermission() {
+    calls_.push_back("gallery.permission");
+    return Services::Answer(settings_.permission, settings_.delay);
+}
+
+Request<GalleryPick> StandInServices::PickImage(const std::string&, const std::string&) {
+    calls_.push_back("gallery.pick");
+    if (settings_.gallery == "cancel") return Services::Answer(GalleryPick{}, settings_.delay);
+    if (!settings_.gallery.empty()) {
+        // A bare name is looked up in the photos folder first.
+        std::filesystem::path file(settings_.gallery);
+        std::error_code ec;
+        if (file.is_relative() && !photosFolder_.empty() &&
+            std::filesystem::is_regular_file(std::filesystem::path(photosFolder_) / file, ec))
+            file = std::filesystem::path(photosFolder_) / file;
+        return Services::Answer(GalleryPick{file.string()}, settings_.delay);
+    }
+    if (!picker_) {
+        Log::Info("gallery: no picker to show; the pick is cancelled");
+        return Services::Answer(GalleryPick{}, settings_.delay);
+    }
+    auto r = std::make_shared<ServiceRequest<GalleryPick>>();
+    picker_(GalleryFiles::ImageFiles(photosFolder_), [r](std::string path) {
+        Services::Later(0, [r, path] {
+            if (r->isDone) return;
+            r->result = GalleryPick{path};
+            r->isDone = true;
+            if (r->completed) r->completed(r->result);
+        });
+    });
+    return r;
+}
+
+bool StandInServices::LoadImageAtPath(const std::string& path, Image& out, std::string* error) {
+    return GalleryFiles::LoadLocalImage(path, out, error);
 }

@@ -1,6 +1,7 @@
 // Static blocks that ask to be merged share chunk bodies, yet every block answers queries, hears
 // contacts and leaves or comes back on its own, exactly as unmerged blocks do. Each case runs both
 // ways (merged and not) and must see the same.
+#include "collider_names.h"
 #include "physics_fixture.h"
 
 namespace {
@@ -24,16 +25,6 @@ protected:
                 blocks[size_t(x)][size_t(y)] = c;
             }
         Frames(1);
-    }
-    static std::vector<std::string> Names(const std::vector<Collider*>& cs) {
-        std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->gameObject()->name());
-        return out;
-    }
-    static std::vector<std::string> Names(const std::vector<RaycastHit>& hs) {
-        std::vector<std::string> out;
-        for (const RaycastHit& h : hs) out.push_back(h.collider->gameObject()->name());
-        return out;
     }
     bool merged() const { return GetParam(); }
 };

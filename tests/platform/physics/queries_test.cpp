@@ -1,3 +1,4 @@
+#include "collider_names.h"
 #include "physics_fixture.h"
 
 namespace {
@@ -16,16 +17,6 @@ protected:
             o->SetLayer(kLayers[i % 3]);
             row[size_t(i)] = o->AddComponent<BoxCollider>();
         }
-    }
-    static std::vector<std::string> Names(const std::vector<Collider*>& cs) {
-        std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->gameObject()->name());
-        return out;
-    }
-    static std::vector<std::string> Names(const std::vector<RaycastHit>& hs) {
-        std::vector<std::string> out;
-        for (const RaycastHit& h : hs) out.push_back(h.collider->gameObject()->name());
-        return out;
     }
 };
 

@@ -16,10 +16,10 @@
 namespace {
 TEST(EngineReset, EverySubsystemJoinsTheResetList) {
     const auto names = Resets::Names();
-    for (const char* want : {"physics settings", "layers and sorting layers", "input state and script",
-                             "pointer and selection", "outside services", "clock override", "template cache",
-                             "sprite cache", "audio clip cache", "playing voices and their record", "log quiet switch",
-                             "stored settings"})
+    for (const char* want :
+         {"physics settings", "layers and sorting layers", "input state and script", "pointer and selection",
+          "outside services", "clock override", "template cache", "sprite cache", "audio clip cache",
+          "playing voices and their record", "log quiet switch", "stored settings"})
         EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want << " did not join";
 }
 

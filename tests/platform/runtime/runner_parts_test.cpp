@@ -118,4 +118,38 @@ TEST(LiveCall, CallsTheFirstActiveComponentOfTheType) {
     EXPECT_FALSE(LiveCall::Call("Nobody.Hit", nullptr, err));
     Engine::Get().Reset();
 }
+
+TEST(LiveCall, AChosenObjectTakesTheCallOnTheFirstComponentOfItsHierarchy) {
+    Engine::Get().Reset();
+    SceneObject* first = SceneObject::Create("First");
+    auto* a = first->AddComponent<Counter>();
+    SceneObject* second = SceneObject::Create("Second");
+    SceneObject* child = SceneObject::Create("Child", second->transform());
+    auto* b = child->AddComponent<Counter>();
+    std::vector<SceneObject*> chosen = {first, second};
+    LiveCall::RegisterTarget("probe#", [&](const std::string& n, std::string& error) -> SceneObject* {
+        size_t i = std::stoul(n);
+        if (i < chosen.size()) return chosen[i];
+        error = "no probe " + n;
+        return nullptr;
+    });
+    std::string err;
+    // "#1" is a word, not a comment; a comment still starts a word.
+    auto s = ParseScript("call probe#1 Counter.Add 2  # two\ncall #3 Unit.Flip\n", "t.txt", err);
+    ASSERT_TRUE(s) << err;
+    EXPECT_EQ(s->commands[0].args, (std::vector<std::string>{"probe#1", "Counter.Add", "2"}));
+    EXPECT_EQ(s->commands[1].args, (std::vector<std::string>{"#3", "Unit.Flip"}));
+    EXPECT_TRUE(LiveCall::IsTarget("probe#1"));
+    EXPECT_FALSE(LiveCall::IsTarget("probe#"));
+    SceneObject* target = LiveCall::ResolveTarget("probe#1", err);
+    ASSERT_EQ(target, second);
+    Json two = 2;
+    EXPECT_TRUE(LiveCall::CallOn(target, "Counter.Add", &two, err)) << err;
+    EXPECT_EQ(b->hits, 2) << "found below the chosen root";
+    EXPECT_EQ(a->hits, 0);
+    EXPECT_EQ(LiveCall::ResolveTarget("probe#7", err), nullptr);
+    EXPECT_EQ(err, "no probe 7");
+    EXPECT_FALSE(LiveCall::CallOn(first, "Counter.Jump", nullptr, err));
+    Engine::Get().Reset();
+}
 }  // namespace

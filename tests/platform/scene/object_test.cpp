@@ -134,6 +134,34 @@ TEST_F(SceneTest, ChildrenAreOwnedByTheirParentThroughReparentingAndDestruction)
     EXPECT_EQ(root->transform()->childCount(), 0);
 }
 
+TEST_F(SceneTest, ChildrenAndRootsLeaveInAnyOrderAndTheRestKeepTheirOrder) {
+    SceneObject* parent = SceneObject::Create("P");
+    std::vector<SceneObject*> kids;
+    for (int i = 0; i < 10; i++) kids.push_back(SceneObject::Create("C" + std::to_string(i), parent->transform()));
+    // Out from the front, the middle and the end; the ones that go become roots.
+    for (int i : {0, 4, 9, 2, 6}) kids[size_t(i)]->transform()->SetParent(nullptr);
+    DestroyImmediate(kids[7]);
+    std::vector<std::string> names;
+    for (Transform* t : parent->transform()->children()) names.push_back(t->gameObject()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"C1", "C3", "C5", "C8"}));
+    ASSERT_EQ(parent->transform()->childCount(), 4);
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(parent->transform()->GetChild(i)->gameObject()->name(), names[size_t(i)]);
+        EXPECT_EQ(parent->transform()->GetChild(i)->GetSiblingIndex(), i);
+    }
+    kids[8]->transform()->SetAsFirstSibling();
+    EXPECT_EQ(parent->transform()->GetChild(0), kids[8]->transform());
+    EXPECT_EQ(kids[5]->transform()->GetSiblingIndex(), 3);
+    // The roots that came out are in the order they came, after the parent.
+    std::vector<std::string> roots;
+    for (SceneObject* r : World::Get().activeScene()->GetRootObjects()) roots.push_back(r->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"P", "C0", "C4", "C9", "C2", "C6"}));
+    kids[4]->transform()->SetParent(parent->transform());
+    DestroyImmediate(kids[0]);
+    EXPECT_EQ(kids[9]->transform()->GetSiblingIndex(), 1);
+    EXPECT_EQ(World::Get().activeScene()->roots().size(), 4u);
+}
+
 TEST_F(SceneTest, DelayedDestroyAndDestroyInsideUpdateAreSafe) {
     SceneObject* a = SceneObject::Create("A");
     SceneObject* b = SceneObject::Create("B");

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/base/image.h"
 #include "platform/scene/world.h"
 #include "platform/services/service_settings.h"
 #include "platform/services/services.h"
 #include "platform/services/stand_in_services.h"
 #include "platform/time/loop.h"
 #include "platform/time/routine.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -166,6 +169,74 @@ TEST_F(ServicesTest, InstalledServicesReplaceTheStandIns) {
     EXPECT_EQ(Services::Network().reachability(), Reachability::ViaLocalArea);
 }
 
+TEST_F(ServicesTest, TheGalleryPicksTheNamedFileOrCancelsOrAsksThePicker) {
+    TempDir photos;
+    StandInServices::Get().SetPhotosFolder(photos.Path().string());
+    Image img{2, 1, std::vector<uint8_t>(8, 200)};
+    ASSERT_TRUE(SavePng(img, photos.File("Cat.png")));
+    ASSERT_TRUE(SavePng(img, photos.File("b.PNG")));
+    SavePng(img, photos.File("notes.txt"));
+
+    Use("gallery=Cat.png,permission=denied,delay=0");
+    auto pick = Services::Gallery().PickImage("", "image/*");
+    EXPECT_FALSE(pick->isDone) << "never inside the call";
+    ASSERT_GT(FramesUntilDone(pick), 0);
+    EXPECT_EQ(pick->result.path, photos.File("Cat.png"));
+    auto permission = Services::Gallery().RequestPermission();
+    ASSERT_GT(FramesUntilDone(permission), 0);
+    EXPECT_EQ(permission->result, GalleryPermission::Denied);
+
+    Use("gallery=cancel");
+    pick = Services::Gallery().PickImage("", "image/*");
+    ASSERT_GT(FramesUntilDone(pick), 0);
+    EXPECT_TRUE(pick->result.cancelled());
+
+    // Unset: the picker is shown the folder's image files and its choice is the answer.
+    StandInServices::Get().Configure(ServiceSettings{});
+    std::vector<std::string> shown;
+    std::function<void(std::string)> answer;
+    StandInServices::Get().SetPicker([&](const std::vector<std::string>& files, std::function<void(std::string)> a) {
+        shown = files;
+        answer = std::move(a);
+    });
+    pick = Services::Gallery().PickImage("", "image/*");
+    EXPECT_EQ(shown, (std::vector<std::string>{photos.File("Cat.png"), photos.File("b.PNG")}));
+    Engine::Get().Frame(kStep);
+    EXPECT_FALSE(pick->isDone) << "waits for the player";
+    answer(photos.File("b.PNG"));
+    answer("");
+    ASSERT_GT(FramesUntilDone(pick), 0);
+    EXPECT_EQ(pick->result.path, photos.File("b.PNG")) << "the first choice counts";
+    EXPECT_EQ(StandInServices::Get().calls(),
+              (std::vector<std::string>{"gallery.pick", "gallery.permission", "gallery.pick", "gallery.pick"}));
+}
+
+TEST_F(ServicesTest, GalleryFilesAreReadLocallyThroughTheCaps) {
+    TempDir dir;
+    Image img{3, 2, std::vector<uint8_t>(24, 90)};
+    ASSERT_TRUE(SavePng(img, dir.File("ok.png")));
+    Image out;
+    std::string why;
+    ASSERT_TRUE(Services::Gallery().LoadImageAtPath(dir.File("ok.png"), out, &why)) << why;
+    EXPECT_EQ(out.width, 3);
+    EXPECT_EQ(out.rgba, img.rgba);
+
+    // A PNG header that claims 20000 x 20000 pixels is refused before decoding.
+    std::vector<uint8_t> huge = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    {
+        std::ofstream f(dir.File("huge.png"), std::ios::binary);
+        f.write(reinterpret_cast<const char*>(huge.data()), std::streamsize(huge.size()));
+    }
+    for (const std::string& bad : {dir.File("huge.png"), dir.File("missing.png"), dir.Path().string(),
+                                   std::string("https://example.invalid/cat.png")}) {
+        why.clear();
+        EXPECT_FALSE(Services::Gallery().LoadImageAtPath(bad, out, &why)) << bad;
+        EXPECT_NE(why.find(bad), std::string::npos) << why;
+    }
+    EXPECT_EQ(out.width, 3) << "left as it was";
+}
+
 TEST(ServiceSettings, TextSetsWhatItNamesAndKeepsTheRest) {
     ServiceSettings base;
     base.review = ReviewAnswer::LaunchFail;
@@ -177,6 +248,12 @@ TEST(ServiceSettings, TextSetsWhatItNamesAndKeepsTheRest) {
     EXPECT_EQ(s.updateFlow, FlowAnswer::Cancel);
     EXPECT_EQ(ServiceSettings::Parse(s.ToString()), s);
     EXPECT_EQ(ServiceSettings::Parse(""), ServiceSettings{});
+
+    ServiceSettings g = ServiceSettings::Parse("Gallery=Photos/Cat One.PNG,permission=ASK");
+    EXPECT_EQ(g.gallery, "Photos/Cat One.PNG") << "a file keeps its case";
+    EXPECT_EQ(g.permission, GalleryPermission::ShouldAsk);
+    EXPECT_EQ(ServiceSettings::Parse(g.ToString()), g);
+    EXPECT_EQ(ServiceSettings::Parse("gallery=CANCEL").gallery, "cancel");
 }
 
 TEST(ServiceSettings, MistakesNameTheItemAndTheChoices) {
@@ -187,6 +264,8 @@ TEST(ServiceSettings, MistakesNameTheItemAndTheChoices) {
         {"delay=soon", "seconds"},
         {"delay=-1", "seconds"},
         {"network=wifi,update=none", "network=none|carrier|lan"},
+        {"permission=maybe", "permission=denied|granted|ask"},
+        {"gallery=", "gallery=<image file>|cancel"},
     };
     for (auto& [text, says] : cases) {
         try {
