@@ -12,10 +12,6 @@
 #include "units/unit.h"
 #include "world/material_custom.h"
 
-namespace {
-Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
-}  // namespace
-
 void Projectile::OnCollisionBegin(const Collision& c) {
     SceneObject* other = c.otherObject();
     if (hit_ || !other || !StatusItems::InMask(layer, other->layer())) return;
@@ -35,7 +31,7 @@ Routine Projectile::Hit(Ref<SceneObject> touched, std::vector<Vector2> points) {
 }
 
 void Projectile::ForceActive() {
-    Vector2 at = Flat(transform()->position());
+    Vector2 at = Vector2(transform()->position());
     for (Collider* c : Physics::OverlapCircleAll(at, range, layer))
         if (BodyParts* bp = StatusItems::TouchedPart(c->gameObject(), true))
             bp->TakeDmg(Dmg, {c->ClosestPoint(at)}, nullptr, materialCanBreak, RangeBreak, false);
@@ -79,7 +75,7 @@ void ProjectileTrigger::OnTriggerBegin(Collider* other) {
     if (gone_ || IsFixed || !other) return;
     int l = other->gameObject()->layer();
     if (StatusItems::InMask(BlockLayer, l)) {
-        SpawnImpact(FXBlockCodeName, other->ClosestPoint(Flat(transform()->position())));
+        SpawnImpact(FXBlockCodeName, other->ClosestPoint(Vector2(transform()->position())));
         Gone();
         return;
     }
@@ -95,7 +91,7 @@ void ProjectileTrigger::OnActive(Collider* c) {
     // Body parts carry no material: flesh spends nothing of the budget.
     if (!m && !bp) return;
     float resist = m ? m->resistForce : 0;
-    Vector2 at = Flat(transform()->position());
+    Vector2 at = Vector2(transform()->position());
     Vector2 p = c->ClosestPoint(at);
     if (resist > GetTotalBreakThrough()) {
         Gone();

@@ -18,7 +18,6 @@
 #include "units/unit.h"
 
 namespace {
-Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
 Vector2 Normal(Vector2 v) { return v.Magnitude() > 0.00001f ? v.Normalized() : Vector2{0, 0}; }
 }  // namespace
 
@@ -29,11 +28,11 @@ void Shooter::Start() {
 
 const ItemController* Shooter::Item() const { return activityItem ? activityItem->itemController.Get() : nullptr; }
 
-Vector2 Shooter::Muzzle() const { return Flat(pivotSpam ? pivotSpam->position() : transform()->position()); }
+Vector2 Shooter::Muzzle() const { return Vector2(pivotSpam ? pivotSpam->position() : transform()->position()); }
 
 Vector2 Shooter::ItemDirection() const {
-    if (localArm) return Muzzle() - Flat(CenterPosition());
-    if (activityItem) return Flat(activityItem->DirectionVector());
+    if (localArm) return Muzzle() - Vector2(CenterPosition());
+    if (activityItem) return Vector2(activityItem->DirectionVector());
     return transform()->right();
 }
 
@@ -54,14 +53,10 @@ void Shooter::OnActiveItem(Ref<ActivityItem> payload) {
         Shoot(ItemDirection(), still ? 0 : vanTocBullet);
         return;
     }
-    if (currentTimeload < ReloadTime) {
-        currentTimeload += Time::deltaTime;
-        return;
-    }
-    currentTimeload = 0;
+    if (!Paced(currentTimeload, ReloadTime)) return;
     const ActivityUnit* holder = item->user->activityUnit.Get();
     if (SmartArm && holder && holder->TargetEnemy()) {
-        Shoot(holder->TargetEnemy()->PosMain() - Flat(CenterPosition()), vanTocBullet);
+        Shoot(holder->TargetEnemy()->PosMain() - Vector2(CenterPosition()), vanTocBullet);
         return;
     }
     Shoot(ItemDirection(), vanTocBullet);
@@ -88,30 +83,21 @@ void Shooter::Update() {
 void Shooter::OnActiveUnit(Ref<ActivityUnit> payload) {
     if (!payload || !payload->TargetEnemy() || !payload->unit) return;
     activityUnit = payload;
-    if (currentTimeload < ReloadTime) {
-        currentTimeload += Time::deltaTime;
-        return;
-    }
+    if (!Paced(currentTimeload, ReloadTime)) return;
     payload->unit->UpdateAnimAtkOrWalk(true);
     SceneObject* bullet = Shoot(payload->TargetEnemy()->PosMain() - Muzzle(), vanTocBullet);
     if (bullet)
         if (Collider* c = bullet->GetComponent<Collider>()) payload->unit->IgnoreCollisionsWithBodys(c);
-    currentTimeload = 0;
 }
 
 void Shooter::OnActive() {
-    if (currentTimeload < ReloadTime) {
-        currentTimeload += Time::deltaTime;
-        return;
-    }
-    currentTimeload = 0;
-    EnforceActive();
+    if (Paced(currentTimeload, ReloadTime)) EnforceActive();
 }
 
 void Shooter::EnforceActive() {
     Transform* marker = DirectionPoint();
-    Vector2 to = marker ? Flat(marker->position()) : Muzzle();
-    Shoot(to - Flat(CenterPosition()), vanTocBullet);
+    Vector2 to = marker ? Vector2(marker->position()) : Muzzle();
+    Shoot(to - Vector2(CenterPosition()), vanTocBullet);
 }
 
 SceneObject* Shooter::Shoot(Vector2 direction, float Vantoc) {
@@ -126,7 +112,7 @@ void Shooter::FlyTracer(Vector2 to, float Vantoc) {
     SceneObject* t = GameObjectExtension::Spawn(tracer, {from.x, from.y, 0});
     if (!t) return;
     Vector2 d = to - from;
-    if (d.Magnitude() > 0.00001f) t->transform()->SetEulerAngles({0, 0, std::atan2(d.y, d.x) * 57.2957795f});
+    if (d.Magnitude() > 0.00001f) t->transform()->SetEulerAngles({0, 0, std::atan2(d.y, d.x) * Mathf::Rad2Deg});
     Ref<SceneObject> keep(t);
     float seconds = TracerSeconds(from, to, Vantoc);
     if (seconds <= 0) {
@@ -155,13 +141,13 @@ SceneObject* Shooter::HitScan(Vector2 direction, float Vantoc) {
         struck->AddForceImpact(ForceImpact(), dir);
         Vector3 at = struck->transform()->position();
         if (auto fx = FxImpact.Get()) GameObjectExtension::DespawnDelay(GameObjectExtension::Spawn(fx, at), TimeFxImpactDelay);
-        FlyTracer(Flat(at), Vantoc);
+        FlyTracer(Vector2(at), Vantoc);
         OnShootedWithBody.Invoke(Ref<BodyParts>(struck));
     } else {
         // A shot that reaches no living unit still shows its tracer up to the first wall.
         RaycastHit wall = Physics::Raycast(from, dir, rangeRayCast, BlockLayer);
         Transform* marker = DirectionPoint();
-        Vector2 end = wall ? wall.point : (marker ? Flat(marker->position()) + marker->right() * rangeRayCast : from + dir * rangeRayCast);
+        Vector2 end = wall ? wall.point : (marker ? Vector2(marker->position()) + marker->right() * rangeRayCast : from + dir * rangeRayCast);
         FlyTracer(end, Vantoc);
     }
     OnShooted.Invoke();
@@ -183,7 +169,7 @@ SceneObject* Shooter::Launch(Vector2 direction, float Vantoc) {
     if (ProjectileTrigger)
         if (auto* pt = bullet->GetComponent<class ProjectileTrigger>()) pt->Init(dmg(), ForceImpact(), CanBreakMesh(), breakMesh());
     Vector2 dir = Normal(direction);
-    if (dir.Magnitude() > 0) rb->SetRotation(std::atan2(dir.y, dir.x) * 57.2957795f);
+    if (dir.Magnitude() > 0) rb->SetRotation(std::atan2(dir.y, dir.x) * Mathf::Rad2Deg);
     rb->AddForce(dir * Vantoc, ForceMode::Force);
     OnShooted.Invoke();
     return bullet;
@@ -191,7 +177,7 @@ SceneObject* Shooter::Launch(Vector2 direction, float Vantoc) {
 
 float TransformRotateGun::FacingAngle(Vector2 gun, Vector2 target, float parentX) {
     Vector2 d = Normal(target - gun);
-    float a = std::atan2(d.y, d.x) * 57.2957795f;
+    float a = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
     return target.x - parentX < 0 ? a + 180 : a;
 }
 
@@ -199,7 +185,7 @@ void TransformRotateGun::OnLockup(Transform* target) {
     if (!target) return;
     Transform* parent = transform()->parent();
     float px = parent ? parent->position().x : transform()->position().x;
-    transform()->SetEulerAngles({0, 0, FacingAngle(Flat(transform()->position()), Flat(target->position()), px)});
+    transform()->SetEulerAngles({0, 0, FacingAngle(Vector2(transform()->position()), Vector2(target->position()), px)});
 }
 
 void TransformRotateGun::OnActiveLocking(Ref<ActivityUnit> activityUnit) {
