@@ -136,6 +136,41 @@ TEST_F(Firearms, ABulletSpendsItsBudgetOnEachMaterialAndWeakensItsPushUntilItSto
     EXPECT_FLOAT_EQ(b->GetTotalBreakThrough(), 5);
 }
 
+// A railgun's slug flies through the physics world: two dirt blocks spend 3 of its budget of 5 and
+// it still wounds the unit behind them; a bedrock block stops it short.
+TEST_F(Firearms, ASlugPassesTwoDirtBlocksToWoundAUnitButStopsAtBedrock) {
+    struct Case {
+        const char* second;
+        bool wounds;
+    } cases[] = {{"BlockDirt", true}, {"BlockBedrock", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        Unit* u = SpawnUnit("Human", {6, -0.2f}, 2);
+        ASSERT_TRUE(u);
+        Frames(2);
+        float y = Chest(u);
+        SceneObject* a = GameObjectExtension::Spawn(Template::Load("World/Blocks/BlockDirt"), {2, y, 0});
+        SceneObject* b = GameObjectExtension::Spawn(Template::Load(std::string("World/Blocks/") + c.second), {3.5f, y, 0});
+        ASSERT_TRUE(a && b);
+        Shooter* s = BareShooter({0, y});
+        s->Raycast = false;
+        s->ProjectileTrigger = true;
+        s->bulletObj.name = "Slug";
+        s->vanTocBullet = 90;
+        s->dmgDefault = 40;
+        float hp = Hp(u);
+        ASSERT_TRUE(s->Shoot({1, 0}, s->vanTocBullet));
+        Seconds(1);
+        if (c.wounds) EXPECT_FLOAT_EQ(Hp(u), hp - 40);
+        else EXPECT_FLOAT_EQ(Hp(u), hp);
+        GameObjectExtension::Despawn(a);
+        GameObjectExtension::Despawn(b);
+        u->OnShockDeath();
+        GameObjectExtension::Despawn(u->gameObject());
+        GameObjectExtension::Despawn(s->gameObject());
+    }
+}
+
 TEST_F(Firearms, BedrockStopsABulletAtOnce) {
     ProjectileTrigger* b = Bullet("Slug", {0, 0});
     ASSERT_TRUE(b);
