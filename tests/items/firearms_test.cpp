@@ -8,6 +8,7 @@
 #include "fight_world.h"
 #include "items/projectile.h"
 #include "items/shooter.h"
+#include "platform/render/trail_renderer.h"
 #include "world/material_custom.h"
 
 namespace {
@@ -202,6 +203,36 @@ TEST_F(Firearms, ABoltSticksInTheFirstUnitItWoundsForFifteenSeconds) {
     EXPECT_FALSE(b->gameObject()->activeSelf()) << "gone after 15 s";
     EXPECT_FALSE(b->IsFixed) << "reset for the next flight";
     EXPECT_TRUE(b->MyCollider->enabled());
+}
+
+TEST_F(Firearms, AShotThatReachesOnlyAWallStillFliesItsTracerToTheWall) {
+    Collider* wall = Block({4, 0}, 1);
+    ASSERT_TRUE(wall);
+    Frames(1);
+    Shooter* s = BareShooter({0, 0});
+    s->bulletObj.name = "Tracer";
+    s->BlockLayer = 1 << Layers::NameToLayer("MapCell");
+    s->Shoot({1, 0}, 10);
+    // The spawned tracer: the pool keeps its instances under a holder named after the template.
+    SceneObject* tracer = nullptr;
+    for (SceneObject* root : World::Get().AllRoots())
+        root->VisitHierarchy(false, [&](const SceneObject* o) {
+            if (o->activeSelf() && o->GetComponent<TrailRenderer>()) tracer = const_cast<SceneObject*>(o);
+            return tracer == nullptr;
+        });
+    ASSERT_TRUE(tracer);
+    ASSERT_TRUE(tracer->activeSelf());
+    // 3.5 units to the wall's face at 10 a second: under way after 0.2 s, gone after 0.4 s.
+    Seconds(0.2f);
+    EXPECT_GT(tracer->transform()->position().x, 1.5f);
+    EXPECT_TRUE(tracer->activeSelf());
+    float last = 0;
+    for (int i = 0; i < 10 && tracer->activeSelf(); i++) {
+        last = tracer->transform()->position().x;
+        Frames(1);
+    }
+    EXPECT_NEAR(last, 3.5f, 0.25f) << "flew to the wall's face";
+    EXPECT_FALSE(tracer->activeSelf()) << "despawned on arrival, not flown on beyond the wall";
 }
 
 TEST_F(Firearms, TheGunTurnerFacesItsTargetAndTreatsLevelAsRight) {
