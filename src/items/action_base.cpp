@@ -4,6 +4,7 @@
 #include "items/item_controller.h"
 #include "units/unit.h"
 #include "platform/scene/reflect.h"
+#include "platform/time/time.h"
 #include "units/activity_unit.h"
 #include "units/unit.h"
 
@@ -53,6 +54,15 @@ std::vector<Vector2> ActionBase::Points(const std::vector<RaycastHit>& hits) {
 
 Vector3 ActionBase::CenterPosition() const {
     return center ? center->transform()->position() : transform()->position();
+}
+
+bool ActionBase::Paced(float& clock, float reloadTime) {
+    if (clock < reloadTime) {
+        clock += Time::deltaTime;
+        return false;
+    }
+    clock = 0;
+    return true;
 }
 
 REFLECT(ActionBase, Component, FIELD(inUnit), FIELD(dmgDefault), FIELD(breakMeshDefault), FIELD(ForceImpactDefault),

@@ -41,6 +41,9 @@ public:
 protected:
     // The code name of the item of the activity, else of the unit, else "".
     std::string OwnerCodeName() const;
+    // A paced action's clock: true (and the clock restarted) once it has reached the reload time,
+    // else the clock runs on by a frame.
+    static bool Paced(float& clock, float reloadTime);
     // The aiming origin: `center`, else this object.
     Vector3 CenterPosition() const;
 };

@@ -25,26 +25,17 @@ bool ConeGun::InCone(Vector2 axis, Vector2 direction, float viewAngle) {
     return angle < viewAngle / 2;
 }
 
-bool ConeGun::Paced() {
-    if (currentTimeload < ReloadTime) {
-        currentTimeload += Time::deltaTime;
-        return false;
-    }
-    currentTimeload = 0;
-    return true;
-}
-
 void ConeGun::OnActiveItem(Ref<ActivityItem> payload) {
     ActionBase::OnActiveItem(payload);
     const ItemController* item = payload ? payload->itemController.Get() : nullptr;
     if (!item || !item->user) EnforceActive();
-    else if (Paced()) Fire();
+    else if (Paced(currentTimeload, ReloadTime)) Fire();
 }
 
 void ConeGun::OnActiveUnit(Ref<ActivityUnit> payload) {
     activityUnit = payload;
     if (!payload || !payload->TargetEnemy() || !payload->unit) return;
-    if (!Paced()) return;
+    if (!Paced(currentTimeload, ReloadTime)) return;
     payload->unit->UpdateAnimAtkOrWalk(true);
     Fire();
 }

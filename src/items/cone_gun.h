@@ -41,7 +41,5 @@ protected:
 
 private:
     void Fire();
-    // Paced: true (and the clock restarted) when the reload is over, else the clock runs on.
-    bool Paced();
     Routine Cast(Ref<Unit> shooter);
 };

@@ -15,6 +15,7 @@
 #include "platform/scene/world.h"
 #include "platform/base/log.h"
 #include "items/item_controller.h"
+#include "items/item_hooks.h"
 #include "pools/spawn_hooks.h"
 #include "units/activity_unit.h"
 #include "units/apply_data_setup_mod.h"
@@ -125,6 +126,7 @@ void BattleManager::Awake() {
             camUnit.Reset(u);
         }
     };
+    ItemHooks::Get().GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
         Json list = Json::array();
@@ -148,6 +150,7 @@ void BattleManager::OnDestroy() {
     UnitHooks::Reset();
     AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
+    ItemHooks::Get().GetMaterialCustoms = nullptr;  // touch control keeps its own hook
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {

@@ -1,0 +1,140 @@
+#include "items/projectile.h"
+
+#include "items/item_hooks.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/reflect.h"
+#include "pools/game_object_extension.h"
+#include "units/body_parts.h"
+#include "units/status_items.h"
+#include "units/unit.h"
+#include "world/material_custom.h"
+
+void Projectile::OnCollisionBegin(const Collision& c) {
+    SceneObject* other = c.otherObject();
+    if (hit_ || !other || !StatusItems::InMask(layer, other->layer())) return;
+    hit_ = true;
+    std::vector<Vector2> points;
+    for (const ContactPoint& p : c.contacts()) points.push_back(p.point);
+    Routines::Start(this, Hit(Ref<SceneObject>(other), std::move(points)));
+}
+
+Routine Projectile::Hit(Ref<SceneObject> touched, std::vector<Vector2> points) {
+    if (Delay > 0) co_await Wait(Delay);
+    if (touched)
+        if (BodyParts* bp = StatusItems::TouchedPart(touched.Get(), true))
+            bp->TakeDmg(Dmg, points, nullptr, materialCanBreak, RangeBreak, false);
+    OnActiveEvent.Invoke();
+    GameObjectExtension::Despawn(gameObject());
+}
+
+void Projectile::ForceActive() {
+    Vector2 at = Vector2(transform()->position());
+    for (Collider* c : Physics::OverlapCircleAll(at, range, layer))
+        if (BodyParts* bp = StatusItems::TouchedPart(c->gameObject(), true))
+            bp->TakeDmg(Dmg, {c->ClosestPoint(at)}, nullptr, materialCanBreak, RangeBreak, false);
+    OnActiveEvent.Invoke();
+    GameObjectExtension::Despawn(gameObject());
+}
+
+void ProjectileTrigger::Awake() {
+    if (!MyCollider) MyCollider.Reset(GetComponent<Collider>());
+    if (!myRigidbody) myRigidbody.Reset(GetComponent<RigidBody>());
+    if (!MyMaterialCustom) MyMaterialCustom.Reset(GetComponent<MaterialCustom>());
+    authoredForce_ = ForceImpac;
+}
+
+float ProjectileTrigger::GetTotalBreakThrough() const {
+    return (MyMaterialCustom ? MyMaterialCustom->BreakThrough : 0) - CurrentForceEliminate;
+}
+
+void ProjectileTrigger::Init(float value, float forceImpact, MeshMaterial meshMaterial, int rangeBreak) {
+    Dmg = value;
+    ForceImpac = forceImpact;
+    materialCanBreak = meshMaterial;
+    RangeBreak = rangeBreak;
+}
+
+void ProjectileTrigger::Gone() {
+    if (gone_) return;
+    gone_ = true;
+    GameObjectExtension::Despawn(gameObject());
+}
+
+void ProjectileTrigger::SpawnImpact(const std::string& name, Vector2 at) {
+    if (auto fx = FxObject.Get()) {
+        GameObjectExtension::DespawnDelay(GameObjectExtension::Spawn(fx, {at.x, at.y, 0}), FxSeconds);
+        return;
+    }
+    GameObjectExtension::SpawnEffect(name + "_In_FXImpact", {at.x, at.y, 0}, FxSeconds);
+}
+
+void ProjectileTrigger::OnTriggerBegin(Collider* other) {
+    if (gone_ || IsFixed || !other) return;
+    int l = other->gameObject()->layer();
+    if (StatusItems::InMask(BlockLayer, l)) {
+        SpawnImpact(FXBlockCodeName, other->ClosestPoint(Vector2(transform()->position())));
+        Gone();
+        return;
+    }
+    if (StatusItems::InMask(ImpactLayer, l)) OnActive(other);
+}
+
+void ProjectileTrigger::OnActive(Collider* c) {
+    if (!c || gone_) return;
+    const MaterialCustom* m = CallHook(ItemHooks::Get().GetMaterialCustoms, c->gameObject()->GetInstanceID());
+    if (!m) m = c->gameObject()->GetComponent<MaterialCustom>();
+    bool onUnit = StatusItems::InMask(UnitLayer, c->gameObject()->layer());
+    BodyParts* bp = onUnit ? StatusItems::TouchedPart(c->gameObject(), false) : nullptr;
+    // Body parts carry no material: flesh spends nothing of the budget.
+    if (!m && !bp) return;
+    float resist = m ? m->resistForce : 0;
+    Vector2 at = Vector2(transform()->position());
+    Vector2 p = c->ClosestPoint(at);
+    if (resist > GetTotalBreakThrough()) {
+        Gone();
+        return;
+    }
+    if (bp) {
+        bp->TakeDmg(Dmg, {p}, nullptr, materialCanBreak, RangeBreak, false);
+        if (bp->mainBody) SpawnImpact(bp->mainBody->CodeName(), p);
+        if (IsCanFixed && !IsFixed) {
+            if (MyCollider) MyCollider->SetEnabled(false);
+            if (myRigidbody) myRigidbody->SetSimulated(false);
+            transform()->SetPosition({p.x, p.y, 0});
+            transform()->SetParent(c->transform(), true);
+            GameObjectExtension::DespawnDelay(gameObject(), StuckSeconds);
+            IsFixed = true;
+            OnFixedEvent.Invoke();
+        }
+    }
+    if (RigidBody* rb = c->attachedRigidbody()) {
+        Vector2 d = p - at;
+        if (d.Magnitude() > 0.00001f) rb->AddForce(d.Normalized() * ForceImpac, ForceMode::Force);
+    }
+    CurrentForceEliminate += resist;
+    ForceImpac *= 1 - RatiForceReduce();
+    if (!IsFixed && resist > GetTotalBreakThrough()) Gone();
+    OnActiveEvent.Invoke();
+}
+
+void ProjectileTrigger::OnDespawn() {
+    OnDestroyEvent.Invoke();
+    CurrentForceEliminate = 0;
+    if (MyCollider) MyCollider->SetEnabled(true);
+    if (myRigidbody) myRigidbody->SetSimulated(true);
+    IsFixed = false;
+    // Reuse starts from the authored push: the decay belongs to one flight only.
+    ForceImpac = authoredForce_;
+    gone_ = false;
+}
+
+REFLECT(Projectile, Component, FIELD(CodeName), FIELD(Dmg), FIELD(Delay), FIELD(layer), FIELD(materialCanBreak),
+        FIELD(RangeBreak), FIELD(range), FIELD(OnActiveEvent), METHOD(ForceActive))
+REFLECT(ProjectileTrigger, Component, FIELD(CodeName), FIELD(Dmg), FIELD(ImpactLayer), FIELD(BlockLayer),
+        FIELD(UnitLayer), FIELD(materialCanBreak), FIELD(RangeBreak), FIELD(rangeForceActive), FIELD(MyCollider),
+        FIELD(myRigidbody), FIELD(MyMaterialCustom), FIELD(ForceImpac), FIELD(ratiForceReduce),
+        FIELD(CurrentForceEliminate), FIELD(FxObject), FIELD(FXBlockCodeName), FIELD(OnActiveEvent),
+        FIELD(OnFixedEvent), FIELD(OnDestroyEvent), FIELD(IsCanFixed), FIELD(IsFixed))
