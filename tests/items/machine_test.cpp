@@ -192,3 +192,17 @@ TEST_F(Machines, SpringCoilsStretchWithThePlatesGapOverTheTablesScaleAndKeepDept
     EXPECT_FLOAT_EQ(coil->transform()->localScale().y, 0) << "a flattened table gives no infinite coil";
 }
 }  // namespace
+
+namespace {
+TEST_F(Machines, TheSpringTablesCoilFollowsItsSprungPlate) {
+    SpringTable* s = Spawned<SpringTable>("SpringTable", {0, -0.9f});
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->Loxos.size(), 1u);
+    Seconds(1);
+    Vector3 a = s->target1->position(), b = s->target2->position();
+    float gap = Vector2{a.x - b.x, a.y - b.y}.Magnitude();
+    EXPECT_GT(gap, 0.3f) << "the plate rides on its springs above the base";
+    EXPECT_NEAR(s->Loxos[0]->localScale().y, gap * s->parameter, 1e-4f);
+    EXPECT_FLOAT_EQ(s->Loxos[0]->localScale().z, 1);
+}
+}  // namespace
