@@ -1,7 +1,6 @@
 #include "items/machine_tesla_coil.h"
 
 #include "core/game_manager.h"
-#include "platform/base/log.h"
 #include "platform/render/line_renderer.h"
 #include "platform/scene/reflect.h"
 #include "platform/time/tween.h"
@@ -15,26 +14,28 @@ void TeslaCoil::Awake() {
     if (VFX_TeslaLine) VFX_TeslaLine->gameObject()->SetActive(false);
 }
 
-void TeslaCoil::OnDestroy() {
-    if (GameManager* gm = GameManager::Instance.Get()) gm->RemoveTween(gameObject());
-}
+void TeslaCoil::OnDestroy() { StopTimer(); }
 
 Vector3 TeslaCoil::Tip() const { return center ? center->position() : transform()->position(); }
 
 void TeslaCoil::StartActive() {
-    GameManager* gm = GameManager::Instance.Get();
-    if (!gm) {
-        Log::Error("TeslaCoil '" + gameObject()->name() + "': no game manager to time its strikes");
-        return;
-    }
-    gm->RemoveTween(gameObject());  // switched on twice: one timer only
-    timeLoading = gm->SetTimeLoading(gameObject(), Period);
+    StopTimer();  // switched on twice: one timer only
+    // The game manager keeps the timer when there is one (scenes started on their own have none).
+    if (GameManager* gm = GameManager::Instance.Get())
+        timeLoading = gm->SetTimeLoading(gameObject(), Period);
+    else
+        timeLoading = {Ref<SceneObject>(gameObject()), Tweens::Value(gameObject(), 0.f, Period, Period, [](float) {})};
     timeLoading.tweenerCore.SetLoops(-1, LoopType::Yoyo).OnStepComplete([this] { OnActive(); });
     if (VFX_TeslaCoil) VFX_TeslaCoil->SetActive(true);
 }
 
 void TeslaCoil::EndActive() {
     if (VFX_TeslaCoil) VFX_TeslaCoil->SetActive(false);
+    StopTimer();
+}
+
+void TeslaCoil::StopTimer() {
+    timeLoading.Kill();
     if (GameManager* gm = GameManager::Instance.Get()) gm->RemoveTween(gameObject());
 }
 

@@ -31,5 +31,6 @@ protected:
 
 private:
     Routine Strike(Ref<BodyParts> part);
+    void StopTimer();
     Vector3 Tip() const;
 };
