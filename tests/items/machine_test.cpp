@@ -1,0 +1,208 @@
+// Machines on the shipped templates and on bare parts: the switch and its events, rocket thrust
+// and stopping, the tesla coil's rhythm, damage and fire, and the spring table's coils.
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "fight_world.h"
+#include "items/machine_controller.h"
+#include "items/machine_rocket.h"
+#include "items/machine_spring_table.h"
+#include "items/machine_tesla_coil.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/line_renderer.h"
+#include "units/body_parts.h"
+
+namespace {
+class Machines : public FightWorld {
+protected:
+    void SetUp() override {
+        FightWorld::SetUp();
+        SceneObject::Create("GameManager")->AddComponent<GameManager>();
+        Frames(1);
+    }
+    template <typename T> T* Spawned(const std::string& code, Vector2 at) {
+        ItemController* it = SpawnItem(code, at);
+        return it ? it->gameObject()->GetComponent<T>() : nullptr;
+    }
+};
+
+// Counts its running steps, as a rocket or any other part would run.
+class CountingPart : public MachineBase {
+public:
+    int steps = 0;
+    void OnActive() override { steps++; }
+};
+
+TEST_F(Machines, TheSwitchFiresItsEventsAndRunsPartsOnlyWhileOnOrSelfActive) {
+    SceneObject* o = SceneObject::Create("Machine");
+    auto* m = o->AddComponent<MachineController>();
+    auto* part = o->AddComponent<CountingPart>();
+    int on = 0, off = 0;
+    m->OnActive.AddListener([&] { on++; });
+    m->EndActive.AddListener([&] { off++; });
+    Frames(3);
+    EXPECT_EQ(part->steps, 0) << "off: parts idle";
+    m->ActiveMachine();
+    Frames(3);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(part->steps, 3) << "one step a frame while on";
+    m->ActiveMachine();
+    Frames(3);
+    EXPECT_EQ(off, 1);
+    EXPECT_EQ(part->steps, 3);
+    part->SelfActive();
+    Frames(2);
+    EXPECT_EQ(part->steps, 5) << "self-active runs without the switch";
+    part->EndActive();
+    part->SetEnabled(false);
+    m->ActiveMachine();
+    Frames(2);
+    EXPECT_EQ(part->steps, 5) << "a disabled part leaves the machine's frame list";
+    EXPECT_EQ(m->UpdateActiveCount(), 0u);
+}
+
+TEST_F(Machines, AMachineAuthoredOnSwitchesOnExactlyOnceAtCreation) {
+    SceneObject* o = SceneObject::Create("Machine");
+    auto* m = o->AddComponent<MachineController>();
+    m->isActive = true;
+    int on = 0, off = 0;
+    m->OnActive.AddListener([&] { on++; });
+    m->EndActive.AddListener([&] { off++; });
+    Frames(5);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(off, 0);
+    EXPECT_TRUE(m->isActive);
+}
+
+TEST_F(Machines, ARocketsThrustGrowsClampedAndRestartsFromMinAfterItStops) {
+    Rocket* r = Spawned<Rocket>("Rocket", {0, 3});
+    ASSERT_TRUE(r);
+    auto* m = r->gameObject()->GetComponent<MachineController>();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(r->ActiveFX);
+    r->rig->SetGravityScale(0);
+    Frames(1);
+    EXPECT_TRUE(m->isActive) << "the template is authored on";
+    EXPECT_TRUE(r->ActiveFX->activeSelf()) << "the flame shows while on";
+    float start = r->currentForce;
+    EXPECT_NEAR(start, r->MinForce + r->parameter * kFrame, 1e-5f) << "grows from MinForce from the first frame";
+    Frames(10);
+    EXPECT_NEAR(r->currentForce, start + r->parameter * 10 * kFrame, 1e-4f);
+    float x0 = r->transform()->position().x;
+    Seconds(4);
+    EXPECT_FLOAT_EQ(r->currentForce, r->MaxForce) << "never past MaxForce";
+    EXPECT_GT(r->transform()->position().x, x0 + 1) << "pushed toward its nose";
+    float speed = r->rig->velocity().Magnitude();
+    ASSERT_GT(speed, 1);
+    m->ActiveMachine();
+    EXPECT_FLOAT_EQ(r->currentForce, r->MinForce);
+    EXPECT_FALSE(r->ActiveFX->activeSelf());
+    Seconds(0.4f);
+    float half = r->rig->velocity().Magnitude();
+    EXPECT_LT(half, speed * 0.7f);
+    EXPECT_GT(half, speed * 0.3f) << "slows over the whole 0.8 s, not at once";
+    Seconds(0.42f);
+    EXPECT_LT(r->rig->velocity().Magnitude(), 0.01f) << "still after 0.8 s";
+    EXPECT_FLOAT_EQ(r->currentForce, r->MinForce) << "no thrust while off";
+    m->ActiveMachine();
+    Frames(1);
+    EXPECT_NEAR(r->currentForce, r->MinForce + r->parameter * kFrame, 1e-5f) << "restarts from MinForce";
+}
+
+TEST_F(Machines, ARocketRefusesThrustBoundsThatAreNotFiniteOrReversed) {
+    SceneObject* o = SceneObject::Create("BadRocket");
+    o->SetActive(false);
+    auto* r = o->AddComponent<Rocket>();
+    r->MinForce = 5;
+    r->MaxForce = 1;
+    o->SetActive(true);
+    r->SelfActive();
+    Frames(3);
+    EXPECT_EQ(r->currentForce, 0) << "reversed bounds give no thrust rather than an unclamped one";
+}
+
+TEST_F(Machines, ATeslaCoilStrikesEveryPeriodForAShortFlashWithMetalDamageAndFire) {
+    TeslaCoil* coil = Spawned<TeslaCoil>("TeslaCoil", {0, -0.5f});
+    ASSERT_TRUE(coil);
+    ASSERT_TRUE(coil->VFX_TeslaLine);
+    Unit* near = SpawnUnit("Human", {1.5f, -0.2f});
+    Unit* far = SpawnUnit("Human", {8, -0.2f});
+    ASSERT_TRUE(near && far);
+    float hpNear = Hp(near), hpFar = Hp(far);
+    SceneObject* line = coil->VFX_TeslaLine->gameObject();
+    // Timeline from the switch-on: strikes at 0.8, 1.6, ... each shown for 0.3 s.
+    Seconds(0.7f);
+    EXPECT_FALSE(line->activeSelf());
+    EXPECT_EQ(Hp(near), hpNear) << "nothing before the first period";
+    Seconds(0.2f);  // 0.9
+    EXPECT_TRUE(line->activeSelf()) << "the lightning shows during the strike";
+    EXPECT_EQ(Hp(near), hpNear) << "the hit lands when the flash ends";
+    Seconds(0.3f);  // 1.2
+    EXPECT_FALSE(line->activeSelf());
+    EXPECT_LE(Hp(near), hpNear - coil->DmgTesla + 0.5f) << "DmgTesla lands after 0.3 s";
+    Seconds(0.5f);  // 1.7
+    EXPECT_TRUE(line->activeSelf()) << "second strike one period later";
+    bool burning = false;
+    for (const Ref<BodyParts>& bp : near->bodyParts) burning |= bp->IsCorrosive;
+    EXPECT_TRUE(burning) << "the struck part catches fire (after the fire's own 0.4 s delay)";
+    EXPECT_EQ(Hp(far), hpFar) << "only the nearest unit is struck";
+    coil->gameObject()->GetComponent<MachineController>()->ActiveMachine();
+    Seconds(0.4f);
+    EXPECT_FALSE(line->activeSelf());
+    EXPECT_FALSE(coil->VFX_TeslaCoil->activeSelf()) << "the glow goes with the switch";
+    float hpOff = Hp(far);
+    Seconds(2);
+    EXPECT_EQ(Hp(far), hpOff) << "no strikes while off";
+}
+
+TEST_F(Machines, ATeslaCoilWithNoUnitAroundDoesNothingAndALostPartIsNotHit) {
+    TeslaCoil* coil = Spawned<TeslaCoil>("TeslaCoil", {0, -0.5f});
+    ASSERT_TRUE(coil);
+    Seconds(1.9f);
+    EXPECT_FALSE(coil->VFX_TeslaLine->gameObject()->activeSelf()) << "strikes at 0.8 and 1.6 found nobody";
+    Unit* u = SpawnUnit("Human", {1.5f, -0.2f});
+    ASSERT_TRUE(u);
+    Seconds(0.6f);  // 2.5, mid-strike: the part is chosen
+    ASSERT_TRUE(coil->VFX_TeslaLine->gameObject()->activeSelf());
+    Destroy(u->gameObject());
+    Seconds(0.4f);  // the strike ends on a part that is gone
+    EXPECT_FALSE(coil->VFX_TeslaLine->gameObject()->activeSelf());
+}
+
+TEST_F(Machines, SpringCoilsStretchWithThePlatesGapOverTheTablesScaleAndKeepDepthOne) {
+    SceneObject* table = SceneObject::Create("Table");
+    table->transform()->SetLocalScale({2, 1, 1});
+    auto* s = table->AddComponent<SpringTable>();
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B");
+    SceneObject* coil = SceneObject::Create("Coil");
+    a->transform()->SetPosition({0, 0, 0});
+    b->transform()->SetPosition({0, 1.5f, 0});
+    s->target1.Reset(a->transform());
+    s->target2.Reset(b->transform());
+    s->parameter = 0.8f;
+    s->Loxos.push_back(Ref<Transform>(coil->transform()));
+    Frames(1);
+    Vector3 sc = coil->transform()->localScale();
+    EXPECT_FLOAT_EQ(sc.x, 0.2f);
+    EXPECT_FLOAT_EQ(sc.y, 1.5f * 0.8f / 2);
+    EXPECT_FLOAT_EQ(sc.z, 1);
+    table->transform()->SetLocalScale({0, 1, 1});
+    Frames(1);
+    EXPECT_FLOAT_EQ(coil->transform()->localScale().y, 0) << "a flattened table gives no infinite coil";
+}
+}  // namespace
+
+namespace {
+TEST_F(Machines, TheSpringTablesCoilFollowsItsSprungPlate) {
+    SpringTable* s = Spawned<SpringTable>("SpringTable", {0, -0.9f});
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->Loxos.size(), 1u);
+    Seconds(1);
+    Vector3 a = s->target1->position(), b = s->target2->position();
+    float gap = Vector2{a.x - b.x, a.y - b.y}.Magnitude();
+    EXPECT_GT(gap, 0.3f) << "the plate rides on its springs above the base";
+    EXPECT_NEAR(s->Loxos[0]->localScale().y, gap * s->parameter, 1e-4f);
+    EXPECT_FLOAT_EQ(s->Loxos[0]->localScale().z, 1);
+}
+}  // namespace
