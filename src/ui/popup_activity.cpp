@@ -50,12 +50,19 @@ void PopupActivity::Update() {
 namespace ActivityPanels {
 
 bool Open(SceneObject* root) {
-    if (!root) return false;
+    if (!root) {
+        CloseAll(true);
+        return false;
+    }
     if (Unit* unit = root->GetComponent<Unit>()) {
         if (unit->isDeath || !unit->activityUnit) return false;
         return PopupActivityUnit::Create(unit->activityUnit.Get()) != nullptr;
     }
     return false;
+}
+
+void Deselect(SceneObject* root) {
+    if (root && listenedTouch && listenedTouch->Hand().Selected() == root) listenedTouch->Hand().Select(nullptr);
 }
 
 void CloseAll(bool withMachine) {

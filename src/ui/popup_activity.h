@@ -57,8 +57,11 @@ void DespawnPanel(PopupActivity* panel);
 namespace ActivityPanels {
 void Connect();
 void Disconnect();
-// Opens the panel of the spawned thing whose root this is; false when it has none.
+// Opens the panel of the spawned thing whose root this is; false when it has none. A tap on
+// nothing (null) closes the open panels.
 bool Open(SceneObject* root);
+// Drops the hand's selection when it is this root.
+void Deselect(SceneObject* root);
 // Closes every open panel (the machine panel only when withMachine).
 void CloseAll(bool withMachine);
 }  // namespace ActivityPanels

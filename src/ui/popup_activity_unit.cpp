@@ -30,6 +30,7 @@ SceneObject* PopupActivityUnit::TargetObject() const {
 
 void PopupActivityUnit::Init(ActivityUnit* unit) {
     target.Reset(unit);
+    shownRoot_.Reset(unit->unit ? unit->unit->gameObject() : nullptr);
     ClearAllSlider();
     ShowName(unit->unit ? unit->unit->CodeName() : "");
     // A unit not fighting leaves the button as the template draws it.
@@ -56,6 +57,9 @@ void PopupActivityUnit::ClearAllSlider() {
 
 void PopupActivityUnit::OnCleanUp() {
     if (ActivityUnit* a = Live()) a->ShowFXRangeAtk(false);
+    if (Instance == this) Instance.Reset();
+    // The hand lets go of the selection, so a tap on the same unit opens its panel again.
+    ActivityPanels::Deselect(shownRoot_.Get());
 }
 
 void PopupActivityUnit::ClickActive() {

@@ -41,4 +41,5 @@ private:
     // The target when it is still the live unit the panel was opened on.
     ActivityUnit* Live() const;
     void ShowRange(bool on);
+    Ref<SceneObject> shownRoot_;  // the unit's root as the hand selected it
 };
