@@ -11,7 +11,9 @@ ROUNDS=${1:-200}
 BIN=${BIN:-build/sandbox}
 WORK=$(mktemp -d)
 {
-  echo "frames 12"; echo "wait 3"; echo "press ButtonComfirm"; echo "wait 1.5"; echo "press ButtonPlay"; echo "wait 1"
+  echo "frames 12"; echo "wait 3"; echo "press ButtonComfirm"; echo "wait 1.5"
+  echo "press PopupDaily/Panel/ButtonClaim"; echo "wait 0.8"; echo "press ButtonPlay"; echo "wait 0.5"
+  echo "press PopupGift/Panel/ButtonClaim"; echo "wait 1"
   for r in $(seq 1 "$ROUNDS"); do
     x=$(( (r * 37) % 16 - 8 ))
     echo "spawn TNT $x 4"; echo "spawn PetrolBarrel $(( x + 2 )) 5"; echo "spawn DemoBall $(( x - 2 )) 6"

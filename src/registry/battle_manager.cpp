@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "pools/game_object_extension.h"
+#include "services/ads_hooks.h"
+#include "services/unlock_ads_item.h"
 #include "pools/main_id.h"
 #include "units/listening_event.h"
 #include "core/game_manager.h"
@@ -99,6 +101,9 @@ void BattleManager::Awake() {
     units.RegisterListeningEvent = [this](ListeningEvent* e) { RegisterListeningEvent(e); };
     units.GetItem = [this](const std::string& id, bool isGameObj, bool isUsed) { return GetItem(id, isGameObj, isUsed); };
     units.SearchBodyParts = [this](const std::string& id, bool igonesDeath) { return SearchBodyParts(id, igonesDeath); };
+    AdsHooks::Get().addUnlockAdsItem = [this](const std::string& codename, UnlockAdsItem* lock) {
+        AddUnlockAdsItems(codename, lock);
+    };
     units.GetNearestEnemyOf = [this](const Unit* center, float& dis) { return GetNearestEnemy(center, dis, {}, true); };
     units.GetNearestUnitTo = [this](Vector3 center, float& dis, const Unit* ignore) {
         std::vector<Unit*> skip;
@@ -141,6 +146,7 @@ void BattleManager::OnDestroy() {
     if (ResourceCollections::Current() == &ownCollections_) ResourceCollections::SetCurrent(nullptr);
     WorldHooks::Reset();
     UnitHooks::Reset();
+    AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
 }
 

@@ -18,6 +18,7 @@
 #include "touch/touch_hooks.h"
 #include "units/unit.h"
 #include "world/tnt_material.h"
+#include "services/tracking_manager.h"
 
 namespace {
 const char* ResultName(TouchManager::SpawnResult r) {
@@ -228,6 +229,7 @@ void TouchManager::SpamAllItem(Vector3 worldPosition, const DataSpawn& data, con
         lastResult_ = SpawnResult::CoolDown;
         return;
     }
+    TrackingManager::TrankingPackageItemSpawn(data.CodeName);
     std::vector<Vector3> points = Flat3(screenPos);
     SceneObject* spawned = Place(data, worldPosition, points, lastResult_);
     if (!spawned) return;

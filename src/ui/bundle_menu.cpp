@@ -59,7 +59,12 @@ void BundleMenu::AdsUpdate() {
     Ads->text = fmt::format("{}/{}", current, needed);
 }
 
-void BundleMenu::TakeRewardAds() { RewardedAd::SayNoneAvailable(); }
+void BundleMenu::TakeRewardAds() {
+    std::string codeName = CodeName;
+    RewardedAd::Show("Bundle_" + codeName, [codeName] {
+        if (GameManager::Instance) GameManager::Instance->UpdateTimePackageRewardAds(codeName);
+    });
+}
 
 void BundleMenu::ClaimReward() {
     if (GameManager::Instance.Get()) GameManager::Instance->ClaimPackage(CodeName);

@@ -30,7 +30,7 @@ public:
     void SetStateButton(BundlState bundleState);
     // "2/5": ads counted of ads needed.
     void AdsUpdate();
-    // No rewarded ad is available yet: says so and counts nothing.
+    // The rewarded ad: watched to the end, it counts one ad towards the package.
     void TakeRewardAds();
     // Hands out a completed package's items.
     void ClaimReward();

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "platform/time/time.h"
 #include "platform/widgets/image.h"
+#include "services/tracking_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/item_uses.h"
 #include "ui/package_item.h"
@@ -65,9 +66,17 @@ bool DataTap::Locked() const { return IsLock && !Unlocked(data.CodeName); }
 
 // A locked button offers its unlock instead (the offer says plainly when no ad is there).
 void DataTap::OnClick() {
-    if (!hasData) return;
-    if (Locked()) PopupUnlock::Create(data.CodeName);
-    else SetData();
+    if (Choose()) TrackingManager::TrackingSelectionItem(data.CodeName);
+}
+
+bool DataTap::Choose() {
+    if (!hasData) return false;
+    if (Locked()) {
+        PopupUnlock::Create(data.CodeName);
+        return false;
+    }
+    SetData();
+    return true;
 }
 
 void DataTap::SetData() {

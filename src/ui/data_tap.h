@@ -30,8 +30,11 @@ public:
     const DataSpawn& Data() const { return data; }
     void Create(const std::string& codeName, ControlType controlType, TabType tabType, bool isNew, bool isPackageItem,
                 float timeBattle, bool LimitItem);
-    // The button's click: selects the item, or offers to unlock it while it is locked.
+    // The button's click: selects the item and reports the choice, or offers to unlock it while
+    // it is locked.
     void OnClick();
+    // The same without the report (the menu's own first choice); false when nothing was selected.
+    bool Choose();
     // A custom unit's button: its template spawns, dressed as the mod, with the mod's icon.
     void CreateMod(const DataMod& mod, TabType tabType);
     void SetData();

@@ -12,13 +12,17 @@
 #include "platform/scene/world.h"
 #include "platform/time/time.h"
 #include "platform/widgets/event_system.h"
+#include "services/ads_hooks.h"
 #include "ui/gui_extensions.h"
 #include "ui/popup_base.h"
 #include "ui/popup_loading.h"
 #include "ui/popup_manager.h"
 #include "ui/popup_bundle_in_game.h"
 #include "ui/popup_menu.h"
+#include "ui/popup_consent.h"
 #include "ui/popup_message.h"
+#include "ui/popup_show_inter.h"
+#include "ui/popup_test_ad.h"
 #include "ui/popup_update_app.h"
 #include "ui/screen_base.h"
 
@@ -53,6 +57,12 @@ void GUIManager::Awake() {
         if (instance) instance->ShowNotice(notice);
     };
     for (const Notice& notice : GameHooks::TakePending()) ShowNotice(notice);
+    AdsHooks& ads = AdsHooks::Get();
+    ads.openShowInter = [] { PopupShowInter::Create(); };
+    ads.askConsent = [](std::function<void(bool)> answered) { PopupConsent::Ask(std::move(answered)); };
+    ads.presentTestAd = [](FullScreenKind kind, std::function<void(bool)> closed) {
+        PopupTestAd::Create(kind, std::move(closed));
+    };
     StateDump::AddSection(kDumpSection, [] { return instance ? instance->DumpState() : Json(); });
 }
 
@@ -74,6 +84,10 @@ void GUIManager::OnDestroy() {
     hooks.prepareTexture = nullptr;
     hooks.updateTimePackage = nullptr;
     hooks.showNotice = nullptr;
+    AdsHooks& ads = AdsHooks::Get();
+    ads.openShowInter = nullptr;
+    ads.askConsent = nullptr;
+    ads.presentTestAd = nullptr;
     StateDump::RemoveSection(kDumpSection);
 }
 

@@ -39,8 +39,6 @@ public:
     // left out with a warning naming it.
     int64_t modPictureBudget = 32 * 1024 * 1024;
     std::map<std::string, SpritePtr> SpriteModCache;
-    // Body-part textures of spawned custom units, keyed by the saved picture record itself.
-    std::map<const TextureSave*, std::shared_ptr<Texture>> Texture2DInGameCache;
 
     bool IsUpdateVailable = false;
     // News of an update that came during start-up, kept for the first main menu: opened at once,

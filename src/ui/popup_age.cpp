@@ -8,6 +8,7 @@
 #include "ui/popup_create.h"
 #include "ui/popup_daily.h"
 #include "ui/popup_menu.h"
+#include "services/tracking_manager.h"
 
 PopupAge* PopupAge::Create() {
     PopupAge* p = CreatePopup(instance, "PopupAge");
@@ -29,6 +30,7 @@ void PopupAge::OnClickClaim() {
     // One confirmation: a second tap while the button shrinks would open the menu twice.
     if (claimed_ || !ButtonComfirm) return;
     claimed_ = true;
+    TrackingManager::TrankingAge();
     if (auto* control = ButtonComfirm->GetComponent<Selectable>()) control->interactable = false;
     Tweens::Scale(ButtonComfirm->transform(), {0, 0, 0}, ConfirmShrink).SetEase(Ease::InBack).OnComplete([this] {
         OnCloseBtnClick();

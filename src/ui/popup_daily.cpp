@@ -7,6 +7,7 @@
 #include "platform/widgets/button.h"
 #include "ui/item_uses.h"
 #include "ui/popup_create.h"
+#include "services/tracking_manager.h"
 
 PopupDaily* PopupDaily::Create() {
     PopupDaily* p = CreatePopup(instance, "PopupDaily");
@@ -50,6 +51,7 @@ void PopupDaily::OnClickClaimDaily() {
     // Nothing is handed out unless a reward is due: a second tap, or a claim after midnight
     // passed with the popup open on the last day, gives nothing.
     if (!CheckDaily()) return;
+    TrackingManager::TrackingButtonClick("ClaimDaily");
     UpdateDataReward();
     TakeReward();
     Routines::Start(this, CloseLater());
@@ -84,7 +86,10 @@ void PopupDaily::TakeReward() {
     FillCells(GameManager::GetRewarded(), GameManager::GetRewarded());
 }
 
-void PopupDaily::OnClickBackDaily() { OnCloseBtnClick(); }
+void PopupDaily::OnClickBackDaily() {
+    TrackingManager::TrackingButtonClick("BackDaily");
+    OnCloseBtnClick();
+}
 
 Routine PopupDaily::CloseLater() {
     co_await Wait(CloseAfterClaim);

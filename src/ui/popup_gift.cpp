@@ -8,6 +8,7 @@
 #include "ui/item_uses.h"
 #include "ui/popup_create.h"
 #include "ui/screen_main.h"
+#include "services/tracking_manager.h"
 
 PopupGift* PopupGift::Create() {
     PopupGift* p = CreatePopup(instance, "PopupGift");
@@ -20,6 +21,7 @@ void PopupGift::Init() {
 }
 
 void PopupGift::OnClickClaim() {
+    TrackingManager::TrankingClaimGift();
     ScreenMain* menu = ScreenMain::Instance.Get();
     if (menu && !menu->NameItemGift.empty()) {
         ItemUses::Add(menu->NameItemGift, bonusTotal);

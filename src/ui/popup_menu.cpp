@@ -1,11 +1,14 @@
 #include "ui/popup_menu.h"
 
 #include "platform/runtime/application.h"
+#include "services/ads_manager.h"
+#include "services/tracking_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/popup_create.h"
 #include "ui/popup_gift.h"
 #include "ui/popup_rate.h"
 #include "ui/popup_setting.h"
+#include "ui/popup_tutorials.h"
 #include "ui/popup_update_app.h"
 
 PopupMenu* PopupMenu::Create() {
@@ -27,8 +30,11 @@ void PopupMenu::Start() {
 }
 
 void PopupMenu::SelectedMap() {
+    // The pacing clock of interstitials runs from the first map choice on.
+    if (AdsManager* ads = AdsManager::Instance.Get()) ads->CheckTimeInterstitial = true;
     if (GUIManager* gui = GUIManager::Instance()) gui->GotoBattle("DemoScene");
     PopupGift::Create();
+    PopupTutorials::OpenBeginUnlessFinished();
     OnCloseBtnClick();
 }
 
@@ -37,9 +43,15 @@ void PopupMenu::OpenCreator() {
     OnCloseBtnClick();
 }
 
-void PopupMenu::OnClickSettingMainMenu() { PopupSetting::Create(0); }
+void PopupMenu::OnClickSettingMainMenu() {
+    TrackingManager::TrackingButtonClick("MenuSetting");
+    PopupSetting::Create(0);
+}
 
-void PopupMenu::OnClickRateUsMenu() { PopupRate::Create(); }
+void PopupMenu::OnClickRateUsMenu() {
+    TrackingManager::TrackingButtonClick("MenuRateUs");
+    PopupRate::Create();
+}
 
 void PopupMenu::OnClickExitGame() { Application::Quit(); }
 

@@ -1,6 +1,7 @@
 #include "ui/popup_more_item.h"
 
 #include "platform/widgets/image.h"
+#include "services/tracking_manager.h"
 #include "ui/gui_extensions.h"
 #include "ui/item_uses.h"
 #include "ui/popup_create.h"
@@ -19,7 +20,13 @@ void PopupMoreItem::Init(const std::string& item) {
     GUIExtensions::ShowItemIcon(Icon.Get(), codeName);
 }
 
-void PopupMoreItem::OnClickWatchAds() { RewardedAd::SayNoneAvailable(); }
+void PopupMoreItem::OnClickWatchAds() {
+    TrackingManager::TrackingButtonClick("WatchAdsMoreItem");
+    Ref<PopupMoreItem> self(this);
+    RewardedAd::Show("MoreItem", [self] {
+        if (self) self->OnRewardedAdReceivedRewardEvent();
+    });
+}
 
 void PopupMoreItem::OnRewardedAdReceivedRewardEvent() {
     ItemUses::Add(codeName, RewardUses);
@@ -30,7 +37,10 @@ void PopupMoreItem::OnRewardedAdReceivedRewardEvent() {
     OnCloseBtnClick();
 }
 
-void PopupMoreItem::OnClickExitMoreItem() { OnCloseBtnClick(); }
+void PopupMoreItem::OnClickExitMoreItem() {
+    TrackingManager::TrackingButtonClick("ExitMoreItem");
+    OnCloseBtnClick();
+}
 
 REFLECT(PopupMoreItem, PopupBase, FIELD(Icon), METHOD(OnClickWatchAds), METHOD(OnRewardedAdReceivedRewardEvent),
         METHOD(OnClickExitMoreItem))

@@ -20,7 +20,7 @@ public:
     Ref<UIImage> Icon;     // its menu icon, where it has one
 
     void Init(const std::string& item);
-    // No rewarded ad is available yet: says so and gives nothing.
+    // The rewarded ad: its reward comes only when it was watched to the end.
     void OnClickWatchAds();
     // The reward: the item gains RewardUses uses and its tab's list is built again; closes.
     void OnRewardedAdReceivedRewardEvent();

@@ -1,6 +1,7 @@
 #include "ui/popup_rate.h"
 
 #include "ui/popup_create.h"
+#include "services/tracking_manager.h"
 
 PopupRate* PopupRate::Create() {
     PopupRate* p = CreatePopup(instance, "PopupRate");
@@ -14,8 +15,15 @@ void PopupRate::SetStarRate(int value) {
         if (starLists[i]) starLists[i]->SetActive(int(i) < value);
 }
 
-void PopupRate::OnClickRate() { OnCloseBtnClick(); }
+void PopupRate::OnClickRate() {
+    TrackingManager::TrackingButtonClick("Rate");
+    TrackingManager::TrackingRateUs(rate);
+    OnCloseBtnClick();
+}
 
-void PopupRate::OnClickNotNow() { OnCloseBtnClick(); }
+void PopupRate::OnClickNotNow() {
+    TrackingManager::TrackingButtonClick("RateNotNow");
+    OnCloseBtnClick();
+}
 
 REFLECT(PopupRate, PopupBase, FIELD(starLists), METHOD(SetStarRate), METHOD(OnClickRate), METHOD(OnClickNotNow))

@@ -6,6 +6,7 @@
 #include "ui/gui_manager.h"
 #include "ui/popup_create.h"
 #include "util/key_save.h"
+#include "services/tracking_manager.h"
 
 namespace {
 void ShowStored(Toggle* t, const char* key) {
@@ -29,9 +30,15 @@ void PopupSetting::Init(int buttonGroup) {
     if (ButtonExit) ButtonExit->SetActive(buttonGroup == 1);
 }
 
-void PopupSetting::ChangeSoundValue() { Store(ToggleSound.Get(), KeySave::SoundValue); }
+void PopupSetting::ChangeSoundValue() {
+    TrackingManager::TrackingButtonClick("OnChangeSoundValue");
+    Store(ToggleSound.Get(), KeySave::SoundValue);
+}
 
-void PopupSetting::ChangeVirationValue() { Store(ToggleVibration.Get(), KeySave::VibrationValue); }
+void PopupSetting::ChangeVirationValue() {
+    TrackingManager::TrackingButtonClick("OnChangeVirationValue");
+    Store(ToggleVibration.Get(), KeySave::VibrationValue);
+}
 
 void PopupSetting::ChangeFrameTimes() {
     if (ToggleFrameTimes) FrameOverlay::SetShown(ToggleFrameTimes->isOn);

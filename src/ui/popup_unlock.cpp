@@ -20,7 +20,12 @@ void PopupUnlock::Init(const std::string& item) {
     if (Icon) Icon->gameObject()->SetActive(GUIExtensions::ShowItemIcon(Icon.Get(), codeName));
 }
 
-void PopupUnlock::ClickUnlock() { RewardedAd::SayNoneAvailable(); }
+void PopupUnlock::ClickUnlock() {
+    Ref<PopupUnlock> self(this);
+    RewardedAd::Show("UnlockItem", [self] {
+        if (self) self->OnRewardedAdReceivedRewardEvent();
+    });
+}
 
 void PopupUnlock::OnRewardedAdReceivedRewardEvent() {
     if (ScreenMain* menu = ScreenMain::Instance.Get()) {

@@ -16,6 +16,7 @@
 #include "platform/widgets/text.h"
 #include "pools/game_object_extension.h"
 #include "registry/battle_manager.h"
+#include "services/item_native_ad.h"
 #include "touch/touch_hooks.h"
 #include "touch/touch_manager.h"
 #include "ui/data_tap.h"
@@ -157,7 +158,7 @@ void ScreenMain::SetDataUnitList(TabType type) {
 void ScreenMain::BuildList(TabType tab, Transform* content) {
     AddListInList(ListFeature(tab), tab, content);
     AddModsInList(tab, content);
-    if (!dataTaps.empty() && dataTaps.front()) dataTaps.front()->OnClick();
+    if (!dataTaps.empty() && dataTaps.front()) dataTaps.front()->Choose();
 }
 
 std::vector<std::string> ScreenMain::ListFeature(TabType tab) const {
@@ -206,8 +207,10 @@ void ScreenMain::AddIconItemInList(const std::string& codeName, TabType tabType,
     Vector3 at = parentObj ? parentObj->position() : Vector3{};
     if (auto ads = config.nativeAds.find(tab); ads != config.nativeAds.end() && NativeAdObj &&
                                                 std::find(ads->second.begin(), ads->second.end(), stt) != ads->second.end()) {
-        if (SceneObject* cell = GameObjectExtension::Spawn(NativeAdObj.Get(), at, parentObj))
+        if (SceneObject* cell = GameObjectExtension::Spawn(NativeAdObj.Get(), at, parentObj)) {
             cell->SetName("NativeAd_" + tab + "_" + std::to_string(stt));
+            if (auto* ad = cell->GetComponent<ItemNativeAD>()) ad->Pos = tab + "_" + std::to_string(stt);
+        }
     }
     SceneObject* go = GameObjectExtension::Spawn(GUIManager::Instance()->GetResourceObj("ItemContentFeature",
                                                                                      TypeResourceObj::NONE),
@@ -368,7 +371,7 @@ REFLECT(ScreenMain, ScreenBase, FIELD(RateShowName), FIELD(parentListObj), FIELD
         FIELD(_scrollDefautValue), FIELD(ImageLoadMap), FIELD(brightSkyColor), FIELD(darkSkyColor),
         FIELD(SkyToggle), FIELD(DailyRewardButton), FIELD(tutorialDraw), FIELD(HandButton), FIELD(_timeBattle),
         FIELD(DoneCoolDown), METHOD(OpenPause), METHOD(TimeSlow), METHOD(ZoomCamBattle), METHOD(OnChangeScrollMap),
-        METHOD(ResetMap), METHOD(SetSkyColor), METHOD(SetHiden), METHOD(HidenList), METHOD(OpenSetting),
+        METHOD(ResetMap), METHOD(SetSkyColor), METHOD(SetHiden), METHOD(HidenList), METHOD(OpenSetting), METHOD(TrackingButtonInBattle),
         METHOD(OnclickDailyReward), METHOD(ShowPackage), METHOD(ClearAllObj), METHOD(ReturnSpawn),
         METHOD(UndoObjectSpawn), METHOD(RedoSpawn), METHOD(StartBattle), METHOD(ReBuildBlock), METHOD(ActiveTNT),
         METHOD(ToggleHand), METHOD(EndResetMap))

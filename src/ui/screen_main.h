@@ -121,6 +121,8 @@ public:
     void SetHiden();
     void HidenList();
     void OpenSetting();
+    // Battle-screen buttons name themselves to the reports through this.
+    void TrackingButtonInBattle(const std::string& nameButton);
     void OnclickDailyReward();
     void ShowPackage();
     void ClearAllObj();

@@ -14,12 +14,21 @@
 #include "ui/popup_setting.h"
 #include "ui/screen_main.h"
 #include "world/map_generate_manager.h"
+#include "services/tracking_manager.h"
 
 void ScreenMain::OpenPause() { PopupPause::Create(); }
 
-void ScreenMain::OpenSetting() { PopupSetting::Create(1); }
+void ScreenMain::OpenSetting() {
+    TrackingManager::TrackingButtonClick("BattleSetting");
+    PopupSetting::Create(1);
+}
 
-void ScreenMain::OnclickDailyReward() { PopupDaily::Create(); }
+void ScreenMain::TrackingButtonInBattle(const std::string& nameButton) { TrackingManager::TrankingButton(nameButton); }
+
+void ScreenMain::OnclickDailyReward() {
+    TrackingManager::TrackingButtonClick("BattleDailyReward");
+    PopupDaily::Create();
+}
 
 void ScreenMain::ShowPackage() { PopupBundleInGame::Create(); }
 
@@ -30,6 +39,7 @@ void ScreenMain::TimeSlow() {
 }
 
 void ScreenMain::ZoomCamBattle() {
+    TrackingManager::TrackingButtonClick("ZoomCamBattle");
     isZoom = !isZoom;
     if (scrollbar) scrollbar->gameObject()->SetActive(isZoom);
 }
@@ -49,6 +59,7 @@ void ScreenMain::ZoomTo(float value) {
 void ScreenMain::ResetMap() {
     // One reset at a time: a press while the cover is up changes nothing.
     if (resetting_ || !ImageLoadMap) return;
+    TrackingManager::TrackingButtonClick("BattleResetMap");
     resetting_ = true;
     ImageLoadMap->gameObject()->SetActive(true);
     Color c = ImageLoadMap->color;
@@ -71,6 +82,7 @@ void ScreenMain::EndResetMap() {
 }
 
 void ScreenMain::SetSkyColor() {
+    TrackingManager::TrackingButtonClick("BattleSetSkyColor");
     bool night = SkyToggle && SkyToggle->isOn;
     if (BattleManager::Instance) BattleManager::Instance->SetSkyColor(night ? darkSkyColor : brightSkyColor, night);
 }

@@ -42,7 +42,7 @@ const Json* Part(const Json& unit, const std::string& code) {
 TEST(CreatorRun, AModMadeFromAPhotoIsSavedSpawnedFromItsTabAndTakesHoles) {
     TempDir run;
     const std::string data = " --seed 1 --data-dir " + run.File("data");
-    ASSERT_EQ(RunSandbox(data + " --services gallery=" + kTests + "data/Face.png,delay=0.1 --script " + kTests +
+    ASSERT_EQ(RunSandbox(data + " --services consent=none,gallery=" + kTests + "data/Face.png,delay=0.1 --script " + kTests +
                              "creator_make.txt",
                          run.Path().string()),
               0);
@@ -53,7 +53,7 @@ TEST(CreatorRun, AModMadeFromAPhotoIsSavedSpawnedFromItsTabAndTakesHoles) {
     EXPECT_EQ(menu["menu"]["buttons"].back().value("mod", ""), "Mod_Human Bob") << "the mod is a button of its tab";
 
     // A second run of the game finds the mod as it was saved.
-    ASSERT_EQ(RunSandbox(data + " --services delay=0.1 --script " + kTests + "creator_battle.txt", run.Path().string()),
+    ASSERT_EQ(RunSandbox(data + " --services consent=none,delay=0.1 --script " + kTests + "creator_battle.txt", run.Path().string()),
               0);
     Json spawned = ReadJson(run.Path() / "battle_mod.json");
     ASSERT_EQ(spawned["units"].size(), 1u);

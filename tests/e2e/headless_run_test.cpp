@@ -78,7 +78,7 @@ TEST(HeadlessRun, TheMenusExitButtonEndsTheRunAndItsDumpIsStillWritten) {
         // The daily reward due on a first run opens over the menu; the back action puts it away.
         std::ofstream(d / "quit.txt") << "wait 3\npress ButtonComfirm\nwait 1.5\nkey Escape\nframes 2\npress ButtonExit\nwait 20\n";
     }
-    ASSERT_EQ(RunSandbox("--seed 2 --scene Bootstrap --script " + (d / "quit.txt").string() + " --dump-state " +
+    ASSERT_EQ(RunSandbox("--seed 2 --scene Bootstrap --services consent=none --script " + (d / "quit.txt").string() + " --dump-state " +
                          (d / "end.json").string() + " --data-dir " + (d / "data").string()),
               0);
     std::ifstream in(d / "end.json");

@@ -51,7 +51,7 @@ TEST(ReliableRun, ARecordedSessionReplaysToTheSameDump) {
     // The player confirms the age notice (a tap on its button), drags across the menu and
     // presses the back key.
     { std::ofstream(d / "played.txt") << "wait 3\ntap 527 503\nwait 2\ndrag 300 300 700 400 0.4\nkey Escape\nwait 1\n"; }
-    std::string common = "--seed 2 --frames 500 --data-dir ";
+    std::string common = "--seed 2 --frames 500 --services consent=none --data-dir ";
     ASSERT_EQ(Exit(common + (d / "a").string() + " --script " + (d / "played.txt").string() + " --record " +
                        (d / "recorded.txt").string() + " --dump-state " + (d / "a.json").string(),
                    d / "log.txt"),

@@ -42,6 +42,8 @@ press PopupDaily/Panel/ButtonClaim
 wait 0.8
 press ButtonPlay
 wait 0.5
+press PopupTutorials/Panel/ButtonClose
+wait 0.5
 press PopupGift/Panel/ButtonClaim
 frames 5
 screenshot 01_battle.png
@@ -106,7 +108,7 @@ TEST_P(BattleFlow, UnitsTntUndoRedoHandAndReset) {
     auto [w, h] = GetParam();
     TempDir dir;
     std::ofstream(dir.File("battle.txt")) << Script(BattleView(w, h));
-    std::string args = fmt::format("--seed 1 --scene Bootstrap --width {} --height {} --script battle.txt --data-dir data",
+    std::string args = fmt::format("--seed 1 --scene Bootstrap --services consent=none --width {} --height {} --script battle.txt --data-dir data",
                                    w, h);
     ASSERT_EQ(RunSandbox(args, dir.Path().string(), dir.File("log.txt")), 0) << args;
     auto dump = [&](const std::string& s) { return LoadJson(dir.Path() / (s + ".json")); };
@@ -200,12 +202,12 @@ TEST(BattleSelect, ALockedOrUnknownItemFailsTheScriptWithTheReason) {
         TempDir dir;
         std::ofstream(dir.File("select.txt"))
             << "wait 3\npress ButtonComfirm\nwait 1.5\npress PopupDaily/Panel/ButtonClose\nwait 0.5\npress ButtonPlay\n"
-               "wait 0.5\npress PopupGift/Panel/ButtonClaim\nframes 3\nselect Human\nselect " << c.code << "\n";
-        EXPECT_EQ(RunSandbox("--seed 1 --scene Bootstrap --script select.txt --data-dir data", dir.Path().string(),
+               "wait 0.5\npress PopupTutorials/Panel/ButtonClose\nwait 0.5\npress PopupGift/Panel/ButtonClaim\nframes 3\nselect Human\nselect " << c.code << "\n";
+        EXPECT_EQ(RunSandbox("--seed 1 --scene Bootstrap --services consent=none --script select.txt --data-dir data", dir.Path().string(),
                              dir.File("log.txt")) != 0, true) << c.code;
         std::ifstream log(dir.File("log.txt"));
         std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find(std::string("select.txt:11: select: ") + c.reason), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("select.txt:13: select: ") + c.reason), std::string::npos) << text;
     }
 }
 // --list prints every tab in menu order with the code names the catalog lets a player spawn.

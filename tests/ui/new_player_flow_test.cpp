@@ -56,7 +56,7 @@ class NewPlayerFlow : public ::testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(NewPlayerFlow, StartToBattlePauseSettingsAndBack) {
     auto [w, h] = GetParam();
     TempDir dir;
-    std::string args = "--seed 3 --scene Bootstrap --width " + std::to_string(w) + " --height " + std::to_string(h) +
+    std::string args = "--seed 3 --scene Bootstrap --services consent=none --width " + std::to_string(w) + " --height " + std::to_string(h) +
                        " --script " + kScript.string() + " --data-dir data";
     ASSERT_EQ(RunSandbox(args, dir.Path().string(), dir.File("log.txt")), 0) << args;
 

@@ -164,7 +164,8 @@ TEST_F(PopupContentTest, PlayShowsTheBattleScreenAndNotesTheFirstVisitOfTheMap) 
     EXPECT_EQ(StoredSettings::GetString("DemoScene"), "First");
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_EQ(Time::targetFrameRate, ScreenMain::BattleFrameRate);
-    EXPECT_EQ(Shown(), (List{"PopupGift"})) << "the menu closed and the battle starts with the gift";
+    EXPECT_EQ(Shown(), (List{"PopupGift", "PopupTutorials"}))
+        << "the menu closed and the first battle starts with the gift and the begin tutorial";
 }
 
 TEST_F(PopupContentTest, TheCreatorReplacesTheBattleSceneAndItsBackButtonReturnsToTheMenu) {

@@ -10,6 +10,7 @@
 #include "platform/widgets/graphic.h"
 #include "ui/popup_age.h"
 #include "ui/popup_bundle_in_game.h"
+#include "ui/popup_consent.h"
 #include "ui/popup_daily.h"
 #include "ui/popup_debugging.h"
 #include "ui/popup_example.h"
@@ -20,6 +21,9 @@
 #include "ui/popup_pause.h"
 #include "ui/popup_rate.h"
 #include "ui/popup_setting.h"
+#include "ui/popup_show_inter.h"
+#include "ui/popup_test_ad.h"
+#include "ui/popup_tutorials.h"
 #include "ui/popup_unlock.h"
 #include "ui/popup_update_app.h"
 #include "ui/screen_base.h"
@@ -88,6 +92,10 @@ TEST_F(PortraitTest, EveryPopupAndScreenStaysInsideTheWindow) {
         {"PopupMoreItem", [] { return PopupMoreItem::Create("Bomb"); }},
         {"PopupUnlockAds", [] { return PopupUnlock::Create("Knight"); }},
         {"PopupBundleInGame", [] { return PopupBundleInGame::Create(); }},
+        {"PopupConsent", [] { return PopupConsent::Create(nullptr); }},
+        {"PopupShowInter", [] { return PopupShowInter::Create(); }},
+        {"PopupTestAd", [] { return PopupTestAd::Create(FullScreenKind::Rewarded, nullptr); }},
+        {"PopupTutorials", [] { return PopupTutorials::Create(RawSaveGameKey::TUTORIAL_BEGIN); }},
     };
     int checked = 0;
     for (const std::string& path : Resources::List("Prefabs/Popups", {".json"})) {

@@ -29,6 +29,9 @@ const std::vector<ChoiceKey>& Keys() {
         Key("updateflow", {"done", "cancel", "fail"}, &ServiceSettings::updateFlow),
         Key("review", {"ok", "fail", "launchfail"}, &ServiceSettings::review),
         Key("network", {"none", "carrier", "lan"}, &ServiceSettings::network),
+        Key("consent", {"required", "none", "error", "denied"}, &ServiceSettings::consent),
+        Key("ads", {"fill", "nofill", "error"}, &ServiceSettings::ads),
+        Key("analytics", {"ok", "fail"}, &ServiceSettings::analytics),
         Key("permission", {"denied", "granted", "ask"}, &ServiceSettings::permission),
     };
     return keys;

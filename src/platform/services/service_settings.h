@@ -5,6 +5,10 @@
 //   updateflow=done|cancel|fail      the immediate update once started
 //   review=ok|fail|launchfail        the review form: shown, not available, or fails to show
 //   network=none|carrier|lan         reachability
+//   consent=required|none|error|denied  the ad consent: the form must be shown, no form needed,
+//                                    the consent service fails, or the player refused it before
+//   ads=fill|nofill|error            every ad request: an ad, no ad, or an error
+//   analytics=ok|fail                the analytics service's dependency check
 //   gallery=FILE|cancel              the photo gallery picks FILE (a path, or a name in the photos
 //                                    folder) or is cancelled; unset, the in-game picker asks
 //   permission=granted|denied|ask    the gallery's answer to the read permission
@@ -20,12 +24,18 @@
 enum class UpdateAnswer { None, Available, Fail };
 enum class FlowAnswer { Done, Cancel, Fail };
 enum class ReviewAnswer { Ok, Fail, LaunchFail };
+enum class ConsentAnswer { Required, None, Error, Denied };
+enum class AdFill { Fill, NoFill, Error };
+enum class AnalyticsAnswer { Ok, Fail };
 
 struct ServiceSettings {
     UpdateAnswer update = UpdateAnswer::None;
     FlowAnswer updateFlow = FlowAnswer::Cancel;
     ReviewAnswer review = ReviewAnswer::Ok;
     Reachability network = Reachability::ViaLocalArea;
+    ConsentAnswer consent = ConsentAnswer::Required;
+    AdFill ads = AdFill::Fill;
+    AnalyticsAnswer analytics = AnalyticsAnswer::Ok;
     // Empty: the in-game picker; "cancel"; otherwise the file picked.
     std::string gallery;
     GalleryPermission permission = GalleryPermission::Granted;

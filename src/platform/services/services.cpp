@@ -21,6 +21,11 @@ namespace Services {
 AppUpdateService& AppUpdate() { return Current().update ? *Current().update : StandInServices::Get(); }
 ReviewService& Review() { return Current().review ? *Current().review : StandInServices::Get(); }
 NetworkService& Network() { return Current().network ? *Current().network : StandInServices::Get(); }
+// The ad and analytics services have only their stand-ins on this build.
+AdNetworkService& Ads() { return StandInServices::Get(); }
+MediationService& Mediation() { return StandInServices::Get(); }
+AnalyticsService& Analytics() { return StandInServices::Get(); }
+AttributionService& Attribution() { return StandInServices::Get(); }
 GalleryService& Gallery() { return Current().gallery ? *Current().gallery : StandInServices::Get(); }
 
 void Install(AppUpdateService* update, ReviewService* review, NetworkService* network, GalleryService* gallery) {
@@ -32,6 +37,7 @@ void Reset() {
     DropPendingAnswers();
     StandInServices::Get().Configure({});
     StandInServices::Get().ClearCalls();
+    StandInServices::Get().ClearAds();
     StandInServices::Get().SetPicker(nullptr);
 }
 

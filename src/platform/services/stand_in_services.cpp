@@ -1,5 +1,6 @@
 #include "platform/services/stand_in_services.h"
 
+#include <fstream>
 #include <filesystem>
 
 #include "platform/base/log.h"
@@ -61,6 +62,151 @@ Request<ReviewOutcome> StandInServices::LaunchReviewFlow(const ReviewFlow& flow)
     if (!flow.ok) out.error = "no review flow to launch";
     else if (!out.ok) out.error = "the review form could not be shown";
     return Services::Answer(out, settings_.delay);
+}
+
+// ---- simulated test ads ----
+
+Request<ConsentInfo> StandInServices::UpdateConsentInfo() {
+    calls_.push_back("consent.update");
+    ConsentInfo info;
+    info.ok = settings_.consent != ConsentAnswer::Error;
+    if (!info.ok) info.error = "the consent service did not answer";
+    info.formRequired = settings_.consent == ConsentAnswer::Required && !consentGiven_;
+    if (settings_.consent == ConsentAnswer::None) consentGiven_ = true;
+    return Services::Answer(info, settings_.delay);
+}
+
+void StandInServices::SetConsent(bool allowed) {
+    calls_.push_back(allowed ? "consent.allow" : "consent.deny");
+    consentGiven_ = allowed;
+}
+
+bool StandInServices::CanRequestAds() const { return consentGiven_ && settings_.consent != ConsentAnswer::Denied; }
+
+void StandInServices::Initialize() { calls_.push_back("ads.initialize"); }
+
+Request<AdLoad> StandInServices::LoadAd(const std::string& call, FullScreenKind kind) {
+    calls_.push_back(call);
+    AdLoad load;
+    if (!CanRequestAds()) load.error = "ads are not allowed without consent";
+    else if (settings_.ads == AdFill::NoFill) load.error = "no fill";
+    else if (settings_.ads == AdFill::Error) load.error = "network error";
+    else {
+        load.ok = true;
+        load.handle = nextHandle_++;
+        ads_[load.handle] = HeldAd{kind, call == "native.load", false, nullptr};
+    }
+    return Services::Answer(load, settings_.delay);
+}
+
+Request<AdLoad> StandInServices::LoadInterstitial(const std::string&, const std::string&) {
+    return LoadAd("interstitial.load", FullScreenKind::Interstitial);
+}
+Request<AdLoad> StandInServices::LoadRewarded(const std::string&) { return LoadAd("rewarded.load", FullScreenKind::Rewarded); }
+Request<AdLoad> StandInServices::LoadNative(const std::string&) { return LoadAd("native.load", FullScreenKind::Interstitial); }
+
+NativeAdContent StandInServices::NativeContent(int handle) const {
+    if (!ads_.count(handle)) return {};
+    return {"Simulated ad #" + std::to_string(handle), "Test network"};
+}
+
+bool StandInServices::CanShow(int handle) const {
+    auto it = ads_.find(handle);
+    return it != ads_.end() && !it->second.native && !it->second.shown;
+}
+
+bool StandInServices::Show(int handle, std::function<void(bool)> closed) {
+    if (!CanShow(handle)) return false;
+    HeldAd& ad = ads_[handle];
+    ad.shown = true;
+    calls_.push_back(ad.kind == FullScreenKind::Rewarded ? "rewarded.show" : "interstitial.show");
+    if (presenter_) presenter_(ad.kind, std::move(closed));
+    else Services::Later(settings_.delay, [closed = std::move(closed)] { if (closed) closed(true); });
+    return true;
+}
+
+void StandInServices::WatchPaid(int handle, std::function<void(const AdValue&)> paid) {
+    auto it = ads_.find(handle);
+    if (it == ads_.end()) return;
+    it->second.paid = std::move(paid);
+    // The simulated impression pays once, a moment later, if the ad is still held then.
+    Services::Later(settings_.delay, [this, handle] {
+        auto held = ads_.find(handle);
+        if (held != ads_.end() && held->second.paid) held->second.paid(AdValue{kNativePaidMicros, "USD"});
+    });
+}
+
+void StandInServices::DestroyAd(int handle) { ads_.erase(handle); }
+
+void StandInServices::LoadBanner(const std::string&, const std::string&) {
+    calls_.push_back("banner.load");
+    banner_ = CanRequestAds() && settings_.ads == AdFill::Fill;
+}
+
+void StandInServices::DestroyBanner() { banner_ = false; }
+
+Request<std::string> StandInServices::Initialize(const std::string&, const std::string&) {
+    calls_.push_back("mediation.initialize");
+    return Services::Answer(std::string("simulated mediation, test ads only"), settings_.delay);
+}
+
+void StandInServices::ClearAds() {
+    ads_.clear();
+    consentGiven_ = false;
+    banner_ = false;
+    collecting_ = false;
+    presenter_ = nullptr;
+    analytics_.clear();
+}
+
+// ---- analytics and attribution ----
+
+Request<DependencyStatus> StandInServices::CheckDependencies() {
+    calls_.push_back("analytics.check");
+    DependencyStatus d;
+    d.available = settings_.analytics == AnalyticsAnswer::Ok;
+    d.status = d.available ? "Available" : "UnavailableOther";
+    return Services::Answer(d, settings_.delay);
+}
+
+void StandInServices::SubscribePush(std::function<void(const std::string&)>, std::function<void(bool)>) {
+    // The desktop build gets no push notifications.
+    calls_.push_back("push.subscribe");
+}
+
+void StandInServices::Record(Json line) {
+    analytics_.push_back(line);
+    if (analyticsFile_.empty()) return;
+    std::ofstream out(analyticsFile_, std::ios::app | std::ios::binary);
+    out << line.dump() << '\n';
+    if (!out) Log::Warning("analytics: could not append to " + analyticsFile_);
+}
+
+void StandInServices::LogEvent(const std::string& name, const EventParams& params) {
+    // Collection stays off until the dependency check allows it: nothing is sent before.
+    if (!collecting_) return;
+    Json p = Json::object();
+    for (auto& [k, v] : params) p[k] = v;
+    Record(Json{{"kind", "event"}, {"name", name}, {"params", p}});
+}
+
+void StandInServices::SetUserProperty(const std::string& name, const std::string& value) {
+    if (!collecting_) return;
+    Record(Json{{"kind", "user_property"}, {"name", name}, {"value", value}});
+}
+
+void StandInServices::Start(const std::string& service, const std::string&, const std::string& detail) {
+    // The key is the service's secret: it is never written down.
+    calls_.push_back("attribution.start." + service);
+    Record(Json{{"kind", "attribution_start"}, {"service", service}, {"detail", detail}});
+}
+
+void StandInServices::AdRevenue(const std::string& service, const std::string& source, double revenue,
+                                const std::string& currency, const EventParams& extra) {
+    Json line{{"kind", "ad_revenue"}, {"service", service}, {"source", source}, {"revenue", revenue},
+              {"currency", currency}};
+    for (auto& [k, v] : extra) line[k] = v;
+    Record(line);
 }
 
 Request<GalleryPermission> StandInServices::RequestPermission() {
