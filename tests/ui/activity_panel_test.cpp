@@ -18,6 +18,8 @@ press PopupDaily/Panel/ButtonClaim
 wait 0.8
 press ButtonPlay
 wait 0.5
+press PopupTutorials/Panel/ButtonClose
+wait 0.5
 press PopupGift/Panel/ButtonClaim
 frames 5
 select Human
@@ -91,7 +93,7 @@ std::string PanelName(const Json& dump) {
 TEST(ActivityPanel, TheUnitPanelOpensActsReplacesAndCloses) {
     TempDir dir;
     std::ofstream(dir.File("panel.txt")) << kScript;
-    ASSERT_EQ(RunSandbox("--seed 1 --scene Bootstrap --width 1280 --height 720 --script panel.txt --data-dir data",
+    ASSERT_EQ(RunSandbox("--seed 1 --scene Bootstrap --services consent=none --width 1280 --height 720 --script panel.txt --data-dir data",
                          dir.Path().string(), dir.File("log.txt")),
               0);
     auto dump = [&](const std::string& s) { return LoadJson(dir.Path() / (s + ".json")); };

@@ -2,6 +2,7 @@
 // report, and the loop timings of the hand demonstrations.
 #include "core/game_manager.h"
 #include "platform/base/datetime.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/services/services.h"
 #include "platform/services/stand_in_services.h"
 #include "services/tracking_manager.h"
