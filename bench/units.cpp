@@ -1,12 +1,14 @@
-// Units on the full generated map of the map test scene: 200 standing units, a frame of update and
-// physics, stepped in turn with the raw Box2D reference scene at U = 200 (ragdoll_reference.h) so
-// both meet the same machine; 200 unit spawns from their templates and from warm pools; 200
-// deaths in one frame. Frames are 0.02 s, one physics step each, as the reference steps.
+// Units on the full generated map of the map test scene: 50 and 200 units laid out as the reference
+// lays its ragdolls, with their balance and arm motors and a blast each second, a frame of update and physics, stepped in turn with the raw
+// Box2D reference scene at U = 200 (ragdoll_reference.h) so both meet the same machine; 200 unit
+// spawns from their templates and from warm pools; 200 deaths in one frame. Frames are 0.02 s, one
+// physics step each, as the reference steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "platform/assets/project_settings.h"
@@ -15,6 +17,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
+#include "platform/time/frame_profile.h"
 #include "platform/time/loop.h"
 #include "pools/pool_manager.h"
 #include "ragdoll_reference.h"
@@ -22,6 +25,7 @@
 #include "registry/battle_manager.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
+#include "world/blast.h"
 
 namespace {
 using namespace ragdoll_reference;
@@ -46,44 +50,78 @@ int Standing(const std::vector<Ref<Unit>>& units) {
 }
 
 struct Row {
-    double unitsMedian = 0, unitsP95 = 0, rawMedian = 0, rawP95 = 0, stepRatio = 0;
-    int standing = 0, alive = 0, awake = 0;
-} g_standing;
+    double unitsMedian = 0, unitsP95 = 0, physicsMedian = 0, rawMedian = 0, rawP95 = 0, stepRatio = 0,
+           physicsRatio = 0;
+    int standing = 0, alive = 0, awake = 0, contacts = 0;
+};
+std::map<int, Row> g_rows;
 
-void BM_TwoHundredUnitsStandingOnTheMap(benchmark::State& state) {
+// Units laid out as the reference lays its ragdolls: up to 50 to a row across x -25..25, rows 2.5
+// apart, so a row is as crowded at 50 units as at 200 and the growth is the crowd's, not the squeeze's.
+std::vector<Ref<Unit>> SpawnAsTheReference(int count) {
+    std::vector<Ref<Unit>> units;
+    for (int i = 0; i < count; i++) {
+        Vector2 at = RagdollAt(i, count);
+        if (Unit* u = SpawnAt(i, at.x, at.y + 0.5f)) units.emplace_back(u);
+    }
+    return units;
+}
+
+// A blast each second near the ground at a point drawn as the reference draws its own: push only, so
+// the crowd is knocked about but nobody dies and both scenes keep their bodies.
+void BlastNearTheGround(BlastPoints& points) {
+    Vector2 at = points.Next();
+    Blast::Apply({{at.x, at.y, 0}, kBlastRadius, kBlastRadius, 0, 500, 0});
+}
+
+// U units over the map with balance and arm motors, a blast each second, stepped in turn with raw
+// Box2D at U = 200; physics per step is the frame's physics part.
+void BM_UnitsOnTheMapWithBlasts(benchmark::State& state) {
+    const int count = int(state.range(0));
     for (auto _ : state) {
         Fresh();
-        std::vector<Ref<Unit>> units = SpawnRow(kUnits);
+        std::vector<Ref<Unit>> units = SpawnAsTheReference(count);
         RawScene raw(kUnits);
-        std::vector<double> unitMs, rawMs, ratios;
+        BlastPoints points;
+        std::vector<double> unitMs, physicsMs, rawMs, ratios, physicsRatios;
         for (int i = 0; i < kWarmUp + 600; i++) {
             bool unitsFirst = i % 2;
             double u = 0, r = 0;
+            auto frame = [&] {
+                if (i % 50 == 0) BlastNearTheGround(points);
+                auto t0 = std::chrono::steady_clock::now();
+                Engine::Get().Frame(kDt);
+                u = Ms(t0);
+            };
+            if (unitsFirst) frame();
             auto t0 = std::chrono::steady_clock::now();
-            if (unitsFirst) Engine::Get().Frame(kDt), u = Ms(t0);
-            t0 = std::chrono::steady_clock::now();
             raw.Step(i);
             r = Ms(t0);
-            t0 = std::chrono::steady_clock::now();
-            if (!unitsFirst) Engine::Get().Frame(kDt), u = Ms(t0);
+            if (!unitsFirst) frame();
             if (i < kWarmUp) continue;
+            double p = FrameProfile::Get().last().part(FramePart::Physics);
             unitMs.push_back(u);
+            physicsMs.push_back(p);
             rawMs.push_back(r);
             ratios.push_back(u / r);
+            physicsRatios.push_back(p / r);
         }
-        g_standing = {Percentile(unitMs, 0.5), Percentile(unitMs, 0.95), Percentile(rawMs, 0.5),
-                      Percentile(rawMs, 0.95), Percentile(ratios, 0.5), Standing(units), int(units.size()), Awake(units)};
+        Row row{Percentile(unitMs, 0.5), Percentile(unitMs, 0.95), Percentile(physicsMs, 0.5),
+                Percentile(rawMs, 0.5), Percentile(rawMs, 0.95), Percentile(ratios, 0.5),
+                Percentile(physicsRatios, 0.5), Standing(units), int(units.size()), Awake(units),
+                Physics::CountContacts().touching};
+        g_rows[count] = row;
         double total = 0;
         for (double ms : unitMs) total += ms;
         state.SetIterationTime(total / 1000);
-        state.counters["units_median_ms"] = g_standing.unitsMedian;
-        state.counters["raw_median_ms"] = g_standing.rawMedian;
-        state.counters["ratio"] = g_standing.unitsMedian / g_standing.rawMedian;
-        state.counters["standing"] = g_standing.standing;
+        state.counters["physics_median_ms"] = row.physicsMedian;
+        state.counters["raw_median_ms"] = row.rawMedian;
+        state.counters["physics_ratio"] = row.physicsRatio;
+        state.counters["standing"] = row.standing;
         Engine::Get().Reset();
     }
 }
-BENCHMARK(BM_TwoHundredUnitsStandingOnTheMap)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnitsOnTheMapWithBlasts)->Arg(50)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 200 spawns and set-ups: every unit made from its template (cold), or taken from a pool that
 // holds 200 idle ones (pooled).
@@ -146,13 +184,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const Row& r = g_standing;
-    if (r.alive == 0) return 0;
-    std::printf("\n200 units on the map (update + physics per 0.02 s frame) beside raw Box2D at U = 200, in turn\n");
-    std::printf("%13s %11s %7s %11s %9s %7s %11s %9s %12s\n", "units median", "raw median", "ratio", "units p95",
-                "raw p95", "ratio", "step ratio", "standing", "bodies awake");
-    std::printf("%13.3f %11.3f %7.3f %11.3f %9.3f %7.3f %11.3f %5d/%d %12d\n", r.unitsMedian, r.rawMedian,
-                r.unitsMedian / r.rawMedian, r.unitsP95, r.rawP95, r.unitsP95 / r.rawP95, r.stepRatio, r.standing,
-                r.alive, r.awake);
+    if (g_rows.empty()) return 0;
+    std::printf("\nU units on the map with a blast each second beside raw Box2D at U = 200, stepped in turn\n"
+                "(frame = update + physics per 0.02 s; ratios are medians of per-step ratios)\n");
+    std::printf("%5s %11s %11s %10s %11s %13s %9s %8s %8s\n", "U", "frame ms", "physics ms", "raw ms",
+                "frame/raw", "physics/raw", "standing", "awake", "contacts");
+    for (const auto& [u, r] : g_rows)
+        std::printf("%5d %11.3f %11.3f %10.3f %11.3f %13.3f %5d/%-3d %8d %8d\n", u, r.unitsMedian, r.physicsMedian,
+                    r.rawMedian, r.stepRatio, r.physicsRatio, r.standing, r.alive, r.awake, r.contacts);
+    if (g_rows.count(50) && g_rows.count(200))
+        std::printf("growth 50 -> 200 units: physics %.2fx, frame %.2fx\n",
+                    g_rows[200].physicsMedian / g_rows[50].physicsMedian, g_rows[200].unitsMedian / g_rows[50].unitsMedian);
     return 0;
 }

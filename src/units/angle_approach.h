@@ -12,6 +12,12 @@ inline float ShortDelta(float current, float goal) {
     d -= 360.0f * std::floor(d / 360.0f);
     return d > 180.0f ? d - 360.0f : d;
 }
+// Within this many degrees of its goal and turning slower than this many degrees a second, a part
+// counts as settled: its motor leaves it alone so the body can fall asleep.
+inline constexpr float kSettledAngle = 0.5f, kSettledTurn = 2.0f;
+inline bool Settled(float current, float goal, float angularVelocity) {
+    return std::fabs(ShortDelta(current, goal)) <= kSettledAngle && std::fabs(angularVelocity) <= kSettledTurn;
+}
 // The rotation to move to this step.
 inline float Step(float current, float goal, float t) { return current + ShortDelta(current, goal) * Mathf::Clamp01(t); }
 }  // namespace AngleApproach

@@ -17,6 +17,7 @@ void Arms::UpdateRotation() {
     if (dir.x * dir.x + dir.y * dir.y < 1e-10f) return;
     if (transform()->lossyScale().x < 0) dir.x = -dir.x;
     float goal = std::atan2(dir.x, -dir.y) * Mathf::Rad2Deg;
+    if (AngleApproach::Settled(rb->rotation(), goal, rb->angularVelocity())) return;  // let it sleep
     rb->MoveRotation(AngleApproach::Step(rb->rotation(), goal, speed));
 }
 

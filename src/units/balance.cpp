@@ -16,6 +16,8 @@ void Balance::SetForce(bool isAvt) {
 
 void Balance::FixedUpdate() {
     if (isDarg || !rb) return;
+    // Turning a body wakes it: an upright, still part is left alone so a standing unit can sleep.
+    if (AngleApproach::Settled(rb->rotation(), restingAngle, rb->angularVelocity())) return;
     rb->MoveRotation(AngleApproach::Step(rb->rotation(), restingAngle, curForce * Time::fixedDeltaTime));
 }
 

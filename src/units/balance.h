@@ -1,6 +1,6 @@
 #pragma once
 // Keeps a body part upright: every physics step it turns the part's body toward its resting angle
-// the short way round. Paused while the unit is dragged; the unit switches it off at death and a
+// the short way round, except while the part is settled there (so a standing unit can sleep). Paused while the unit is dragged; the unit switches it off at death and a
 // part that breaks off switches its own off.
 #include "platform/scene/object.h"
 

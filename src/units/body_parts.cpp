@@ -37,6 +37,8 @@ void BodyParts::Awake() {
     myArm.Reset(GetComponent<Arms>());
     mainBody.Reset(GetComponentInParent<Unit>());
     rgBody.Reset(GetComponent<RigidBody>());
+    // Parts stand, walk and lie on the map: their resting contacts gain nothing from the sweep.
+    if (rgBody) rgBody->SetSweepsResting(false);
     polygonCollider.Reset(GetComponent<Collider>());
     picture_.Reset(GetComponent<SpriteRenderer>());
     if (!meshBreak) meshBreak.Reset(GetComponent<MeshCanBreak>());

@@ -1,5 +1,6 @@
 // The tutorials: the popup by key, its demonstration removed with it, the finished key and its
 // report, and the loop timings of the hand demonstrations.
+#include "platform/physics/rigid_body.h"
 #include "core/game_manager.h"
 #include "platform/base/datetime.h"
 #include "platform/physics/rigid_body.h"
@@ -82,10 +83,12 @@ TEST_F(TutorialsTest, TheWeaponDemonstrationPutsTheGunBackWholeOnEachLoop) {
     ASSERT_TRUE(weapon->gun);
     Frames(1);
     Vector3 origin = weapon->OriginPosGun;
-    // 2 + 1.5 + 1.2 + 2 + 0.8 + 2.5 s: the gun was turned in the hand and is now back at its start.
+    // The loop lasts 2 + 1.5 + 1.2 + 2 + 0.8 + 2.5 s: at 9 s the gun is in the hand over the table;
+    // just after 10 s a new loop has begun with the table put away and the gun back at its start.
     Seconds(9.0f);
-    EXPECT_FALSE(weapon->table->activeSelf());
+    EXPECT_TRUE(weapon->table->activeSelf());
     Seconds(1.2f);
+    EXPECT_FALSE(weapon->table->activeSelf());
     EXPECT_EQ(weapon->gun->transform()->position(), origin);
     EXPECT_EQ(weapon->gun->transform()->localEulerAngles().z, 0);
     EXPECT_TRUE(weapon->gun->simulated());

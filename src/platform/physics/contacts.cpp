@@ -71,6 +71,20 @@ void ContactTracker::BeginContact(b2Contact* c) {
     p->touching.push_back(c);
 }
 
+namespace {
+bool SweepsResting(b2Body* b) {
+    if (b->IsBullet()) return true;
+    if (b->GetType() != b2_dynamicBody) return false;
+    auto* rb = reinterpret_cast<const RigidBody*>(b->GetUserData().pointer);
+    return !rb || rb->sweepsResting();
+}
+}  // namespace
+
+void ContactTracker::PostSolve(b2Contact* c, const b2ContactImpulse*) {
+    if (!SweepsResting(c->GetFixtureA()->GetBody()) && !SweepsResting(c->GetFixtureB()->GetBody()))
+        c->SetEnabled(false);
+}
+
 void ContactTracker::EndContact(b2Contact* c) {
     PhysicsWorld& w = PhysicsWorld::Get();
     Collider* x = w.SideOf(c, c->GetFixtureA());

@@ -20,6 +20,9 @@ class ContactTracker final : public b2ContactListener {
 public:
     void BeginContact(b2Contact* c) override;
     void EndContact(b2Contact* c) override;
+    // After the step's solve: a touching contact whose bodies do not sweep resting contacts is left
+    // out of the swept pass (the next step's update takes it back in).
+    void PostSolve(b2Contact* c, const b2ContactImpulse* impulse) override;
     // An overlap the simulation does not report (a trigger between two non-dynamic bodies),
     // found this step.
     void Overlapping(Collider* a, Collider* b);

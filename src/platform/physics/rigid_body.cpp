@@ -27,6 +27,7 @@ void RigidBody::Reflect(reflect::TypeBuilder<RigidBody>& b) {
     b.Field("linearDrag", &RigidBody::linearDrag_);
     b.Field("angularDrag", &RigidBody::angularDrag_);
     b.Field("collisionDetection", &RigidBody::collisionDetection_);
+    b.Field("sweepsResting", &RigidBody::sweepsResting_);
     b.Field("sleepMode", &RigidBody::sleepMode_);
     b.Field("constraints", &RigidBody::constraints_);
     b.Method("SetSimulated", &RigidBody::SetSimulated);

@@ -71,6 +71,12 @@ public:
     void SetAngularDrag(float d);
     CollisionDetectionMode collisionDetection() const { return collisionDetection_; }
     void SetCollisionDetection(CollisionDetectionMode m);
+    // Whether contacts this body already touches are swept too (on by default). The sweep guards an
+    // approach; once touching, the step's solve holds the body off. Limbs and props that spend their
+    // life resting or sliding on the map gain nothing from it, and in a crowd it is half the step.
+    // Approaches are swept either way, and a continuous body or a bullet on the other side still is.
+    bool sweepsResting() const { return sweepsResting_; }
+    void SetSweepsResting(bool on) { sweepsResting_ = on; }
     RigidBodyConstraints constraints() const { return constraints_; }
     void SetConstraints(RigidBodyConstraints c);
     SleepMode sleepMode() const { return sleepMode_; }
@@ -164,6 +170,7 @@ private:
     float linearDrag_ = 0;
     float angularDrag_ = 0.05f;
     CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
+    bool sweepsResting_ = true;
     SleepMode sleepMode_ = SleepMode::StartAwake;
     RigidBodyConstraints constraints_ = RigidBodyConstraints::None;
 

@@ -43,6 +43,21 @@ TEST_F(PhysicsTest, TriggerBeginStayEndComeInOrderToBothSides) {
     EXPECT_LT(First(log, "Plate.TriggerBegin(Ball)"), First(log, "Ball.TriggerBegin(Plate)"));
 }
 
+// A body that leaves its resting contacts out of the swept pass still lands on the surface (the
+// approach is swept) and then rests on it without sinking in.
+TEST_F(PhysicsTest, ABodyThatDoesNotSweepRestingContactsStillLandsAndRests) {
+    Ground();
+    RigidBody* crate = Crate("Crate", {0, 3});
+    crate->SetSweepsResting(false);
+    std::vector<std::string> log;
+    ContactLog* crateLog = Listen(crate, log);
+    for (int i = 0; i < 100 && log.empty(); i++) Frames(1);
+    ASSERT_FALSE(crateLog->collisions.empty());
+    for (const ContactPoint& cp : crateLog->collisions.front().contacts()) EXPECT_NEAR(cp.point.y, 0, 0.02f);
+    Frames(60);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f) << "resting on the ground, not in it";
+}
+
 TEST_F(PhysicsTest, CollisionReportsPointsNormalAndImpactSpeed) {
     Ground();
     RigidBody* crate = Crate("Crate", {0, 3});
