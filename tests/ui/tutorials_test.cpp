@@ -3,7 +3,6 @@
 #include "platform/physics/rigid_body.h"
 #include "core/game_manager.h"
 #include "platform/base/datetime.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/services/services.h"
 #include "platform/services/stand_in_services.h"
 #include "services/tracking_manager.h"
