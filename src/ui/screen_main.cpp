@@ -1,5 +1,7 @@
 #include "ui/screen_main.h"
 
+#include "ui/popup_activity.h"
+
 #include "util/enum_text.h"
 
 #include <algorithm>
@@ -70,8 +72,13 @@ void ScreenMain::Awake() {
                                      GameManager::GetDay() < 6);
 }
 
+void ScreenMain::Start() {
+    if (Instance == this) ActivityPanels::Connect();
+}
+
 void ScreenMain::OnDestroy() {
     if (Instance != this) return;
+    ActivityPanels::Disconnect();
     Instance.Release(this);
     TouchHooks::Reset();
     MapGenerateManager::EndResetMap.RemoveListener(endResetListener);

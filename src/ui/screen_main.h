@@ -144,6 +144,8 @@ public:
 
 protected:
     void Awake() override;
+    // The battle's managers are all awake by now: the activity panels listen to them.
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 

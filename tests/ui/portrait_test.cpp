@@ -27,6 +27,8 @@
 #include "ui/popup_unlock.h"
 #include "ui/popup_update_app.h"
 #include "ui/screen_base.h"
+#include "ui/popup_activity_unit.h"
+#include "units/activity_unit.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -96,6 +98,8 @@ TEST_F(PortraitTest, EveryPopupAndScreenStaysInsideTheWindow) {
         {"PopupShowInter", [] { return PopupShowInter::Create(); }},
         {"PopupTestAd", [] { return PopupTestAd::Create(FullScreenKind::Rewarded, nullptr); }},
         {"PopupTutorials", [] { return PopupTutorials::Create(RawSaveGameKey::TUTORIAL_BEGIN); }},
+        {"PopupActivityUnit",
+         [] { return PopupActivityUnit::Create(SceneObject::Create("Unit")->AddComponent<ActivityUnit>()); }},
     };
     int checked = 0;
     for (const std::string& path : Resources::List("Prefabs/Popups", {".json"})) {

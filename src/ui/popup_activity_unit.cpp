@@ -1,0 +1,128 @@
+#include "ui/popup_activity_unit.h"
+
+#include "platform/widgets/slider.h"
+#include "units/activity_unit.h"
+#include "units/unit.h"
+
+PopupActivityUnit* PopupActivityUnit::Create(ActivityUnit* target) {
+    if (!target) return nullptr;
+    PopupActivityUnit* p = CreateActivityPanel(Instance, "PopupActivityUnit", false);
+    if (p) p->Init(target);
+    return p;
+}
+
+Unit* PopupActivityUnit::ShownUnit() {
+    if (!Instance || !Instance->gameObject()->activeInHierarchy()) return nullptr;
+    ActivityUnit* a = Instance->Live();
+    return a ? a->unit.Get() : nullptr;
+}
+
+ActivityUnit* PopupActivityUnit::Live() const {
+    ActivityUnit* a = target.Get();
+    if (!a || !a->unit || a->unit->isDeath || !a->unit->gameObject()->activeInHierarchy()) return nullptr;
+    return a;
+}
+
+SceneObject* PopupActivityUnit::TargetObject() const {
+    ActivityUnit* a = Live();
+    return a ? a->unit->gameObject() : nullptr;
+}
+
+void PopupActivityUnit::Init(ActivityUnit* unit) {
+    target.Reset(unit);
+    shownRoot_.Reset(unit->unit ? unit->unit->gameObject() : nullptr);
+    ClearAllSlider();
+    ShowName(unit->unit ? unit->unit->CodeName() : "");
+    // A unit not fighting leaves the button as the template draws it.
+    if (unit->ReadyFight) {
+        ShowOn(buttonAutoAtk.Get(), true, OnColorAutoAtk, OffColorAutoAtk);
+        ShowRange(true);
+    }
+}
+
+void PopupActivityUnit::ShowRange(bool on) {
+    ActivityUnit* a = Live();
+    if (sliderAutoAtk) {
+        if (on && a) sliderAutoAtk->SetValueWithoutNotify(a->RangeLockAt);
+        sliderAutoAtk->gameObject()->SetActive(on);
+    }
+    if (a) a->ShowFXRangeAtk(on);
+}
+
+void PopupActivityUnit::ClearAllSlider() {
+    PopupActivity::ClearAllSlider();
+    ShowRange(false);
+    if (SetTeamObj) SetTeamObj->SetActive(false);
+}
+
+void PopupActivityUnit::OnCleanUp() {
+    if (ActivityUnit* a = Live()) a->ShowFXRangeAtk(false);
+    if (Instance == this) Instance.Reset();
+    // The hand lets go of the selection, so a tap on the same unit opens its panel again.
+    ActivityPanels::Deselect(shownRoot_.Get());
+}
+
+void PopupActivityUnit::ClickActive() {
+    ClearAllSlider();
+    if (ActivityUnit* a = Live()) a->PickUpObj();
+}
+
+void PopupActivityUnit::ClickAutoAtk() {
+    ClearAllSlider();
+    ActivityUnit* a = Live();
+    if (!a) return;
+    a->StartAutoAtk();
+    ShowOn(buttonAutoAtk.Get(), a->ReadyFight, OnColorAutoAtk, OffColorAutoAtk);
+    ShowRange(a->ReadyFight);
+}
+
+void PopupActivityUnit::SetRangeAtk(float value) {
+    if (ActivityUnit* a = Live()) a->SetRangeAtk(value);
+}
+
+void PopupActivityUnit::ClickTeam() {
+    ClearAllSlider();
+    if (SetTeamObj) SetTeamObj->SetActive(true);
+}
+
+void PopupActivityUnit::SetTeam(int id) {
+    ActivityUnit* a = Live();
+    if (!a || id < 1 || id > a->MaxTeamID) return;
+    a->SetTeam(id);
+    if (SetTeamObj) SetTeamObj->SetActive(false);
+}
+
+void PopupActivityUnit::ClickFollowCamera() {
+    ClearAllSlider();
+    if (ActivityUnit* a = Live()) a->ClickFollowCameraBattle();
+}
+
+void PopupActivityUnit::SetFlip() {
+    ClearAllSlider();
+    if (ActivityUnit* a = Live()) a->Flip();
+}
+
+void PopupActivityUnit::ClickFreeze() {
+    ClearAllSlider();
+    // The whole unit: every part held in place, or every part let go.
+    if (ActivityUnit* a = Live()) a->FreezeAllBodyParts();
+}
+
+void PopupActivityUnit::ClickWeght() {
+    ClearAllSlider();
+    ShowSliderWeght(true);
+}
+
+void PopupActivityUnit::SetWeghtless(float value) {
+    if (ActivityUnit* a = Live()) a->SetWeightless(value);
+}
+
+void PopupActivityUnit::ClickResize() {
+    ClearAllSlider();
+    ShowResize(true);
+}
+
+REFLECT(PopupActivityUnit, PopupActivity, FIELD(buttonAutoAtk), FIELD(buttonFreeze), FIELD(OnColorAutoAtk),
+        FIELD(OffColorAutoAtk), FIELD(sliderAutoAtk), FIELD(SetTeamObj), METHOD(ClickActive), METHOD(ClickAutoAtk),
+        METHOD(SetRangeAtk), METHOD(ClickTeam), METHOD(SetTeam), METHOD(ClickFollowCamera), METHOD(SetFlip),
+        METHOD(ClickFreeze), METHOD(ClickWeght), METHOD(SetWeghtless), METHOD(ClickResize))
