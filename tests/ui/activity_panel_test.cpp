@@ -8,21 +8,11 @@
 #include "support/dump_json.h"
 #include "support/frame_checks.h"
 #include "support/run_sandbox.h"
+#include "support/into_battle.h"
 #include "support/temp_dir.h"
 
 namespace {
-const char* kScript = R"(wait 3
-press ButtonComfirm
-wait 1.5
-press PopupDaily/Panel/ButtonClaim
-wait 0.8
-press ButtonPlay
-wait 0.5
-press PopupTutorials/Panel/ButtonClose
-wait 0.5
-press PopupGift/Panel/ButtonClaim
-frames 5
-select Human
+const std::string kScript = std::string(kIntoBattle) + R"(select Human
 frames 2
 tap-world -10 6
 wait 1.2

@@ -8,6 +8,7 @@
 #include "platform/base/image.h"
 #include "support/dump_json.h"
 #include "support/frame_checks.h"
+#include "support/into_battle.h"
 #include "support/run_sandbox.h"
 #include "support/temp_dir.h"
 
@@ -35,18 +36,7 @@ View BattleView(int w, int h) {
 
 std::string Script(const View& v) {
     // The fifth unit lands at x = -10; the hand grabs it there just after redo brings it back.
-    return fmt::format(R"(wait 3
-press ButtonComfirm
-wait 1.5
-press PopupDaily/Panel/ButtonClaim
-wait 0.8
-press ButtonPlay
-wait 0.5
-press PopupTutorials/Panel/ButtonClose
-wait 0.5
-press PopupGift/Panel/ButtonClaim
-frames 5
-screenshot 01_battle.png
+    return kIntoBattle + fmt::format(R"(screenshot 01_battle.png
 select Human
 frames 2
 screenshot 02_unit_tab.png
