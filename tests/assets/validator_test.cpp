@@ -178,6 +178,8 @@ TEST_F(Validator, TheCatalogListsEverySpawnableTemplateWithAnIcon) {
         ASSERT_TRUE(t) << entry.CodeName;
         bool root = std::any_of(t->root().components.begin(), t->root().components.end(),
                                 [](const Template::Comp& k) { return k.type && k.type->IsA(spawnable); });
-        if (root) EXPECT_TRUE(listed.count(entry.CompareName())) << entry.CompareName() << " is spawnable but in no tab";
+        if (root) {
+            EXPECT_TRUE(listed.count(entry.CompareName())) << entry.CompareName() << " is spawnable but in no tab";
+        }
     }
 }

@@ -86,7 +86,9 @@ TEST(AdsRun, ConsentThenBattleThenOneSimulatedInterstitialAndTheExactReports) {
     std::ifstream keys(std::string(SANDBOX_SOURCE_ASSETS) + "/Config/ServiceKeys.json");
     Json k = Json::parse(keys);
     for (auto& [name, value] : k.items())
-        if (name != "requestKeyword" && name != "packageId") EXPECT_EQ(text.find(value.get<std::string>()), std::string::npos) << name;
+        if (name != "requestKeyword" && name != "packageId") {
+            EXPECT_EQ(text.find(value.get<std::string>()), std::string::npos) << name;
+        }
 
     // Started again: the tutorial stays finished.
     ASSERT_EQ(RunSandbox("--seed 1 --data-dir " + data.string() + " --script " + Script("ads_second_run.txt"), d.Path().string()), 0);

@@ -120,7 +120,9 @@ TEST_F(BombTest, TheAirBurstReleasesItsChildrenOnceAndTheyNeverBurstThemselves) 
     Pool* p = GameObjectExtension::Manager().FindPool(burst->ChildBombs.Get().get());
     ASSERT_TRUE(p);
     for (const auto& child : p->activeInstances)
-        if (auto* b = child->GetComponent<BombsExplodeInAir>()) EXPECT_FALSE(b->_canSpawnBombChild);
+        if (auto* b = child->GetComponent<BombsExplodeInAir>()) {
+            EXPECT_FALSE(b->_canSpawnBombChild);
+        }
 }
 
 TEST_F(BombTest, FireAndFreezeBombsActOnTheLivingUnitsInRange) {

@@ -71,7 +71,9 @@ TEST_P(MergedStatics, AContactIsHeardOnTheBlockItTouches) {
         int begins = Count(log, "Crate.CollisionBegin(" + b + ")");
         EXPECT_EQ(begins, Count(log, b + ".CollisionBegin(Crate)")) << b << " hears what the crate hears";
         EXPECT_EQ(Count(log, "Crate.CollisionEnd(" + b + ")"), 0) << b;
-        if (x < 9 || x > 11) EXPECT_EQ(begins, 0) << b << " is not under the crate";
+        if (x < 9 || x > 11) {
+            EXPECT_EQ(begins, 0) << b << " is not under the crate";
+        }
         heard += begins;
     }
     EXPECT_EQ(heard, merged() ? 1 : 3);
@@ -97,7 +99,9 @@ TEST_P(MergedStatics, ABlockThatGoesLetsWhatRestedOnItFallAndComesBackWhole) {
     RigidBody* ball = Ball("Ball", {6.5f, 3}, 0.3f);
     Frames(120);
     EXPECT_NEAR(ball->position().y, 0.3f, 0.02f);
-    if (merged()) EXPECT_EQ(Physics::MergedPieceCount(), 2) << "one piece for each chunk the wall is in again";
+    if (merged()) {
+        EXPECT_EQ(Physics::MergedPieceCount(), 2) << "one piece for each chunk the wall is in again";
+    }
 }
 
 TEST_P(MergedStatics, IgnoredPairsAndLayersHoldForOneBlock) {
