@@ -1,5 +1,5 @@
 #pragma once
-// The way back to the main menu from the placeholder Creator screen and scenes.
+// The way back to the main menu from a scene that has no screen of its own (the menu scene).
 #include "platform/scene/object.h"
 
 class MenuReturn : public Component {
