@@ -7,7 +7,7 @@
 
 #include "items/activity_item.h"
 #include "items/item_controller.h"
-#include "items/shooter.h"
+#include "items/firearms/shooter.h"
 #include "pools/game_object_extension.h"
 #include "ragdoll_reference.h"
 #include "unit_scene.h"

@@ -2,9 +2,9 @@
 // air burst releasing its children once, the full blast on body parts, the fire and freeze bombs
 // on units and the heard share of blasts.
 #include "fight_world.h"
-#include "items/area_effects.h"
-#include "items/bomb_kinds.h"
-#include "items/bomb_location.h"
+#include "items/explosives/area_effects.h"
+#include "items/explosives/bomb_kinds.h"
+#include "items/explosives/bomb_location.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "pools/game_object_extension.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "fight_world.h"
-#include "items/projectile.h"
-#include "items/shooter.h"
+#include "items/firearms/projectile.h"
+#include "items/firearms/shooter.h"
 #include "platform/render/trail_renderer.h"
 #include "world/material_custom.h"
 

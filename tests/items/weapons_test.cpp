@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "fight_world.h"
-#include "items/black_hole.h"
-#include "items/body_modifiers.h"
-#include "items/cone_gun.h"
-#include "items/melee_on_impact_collider.h"
-#include "items/punch.h"
+#include "items/melee/black_hole.h"
+#include "items/melee/body_modifiers.h"
+#include "items/melee/cone_gun.h"
+#include "items/melee/melee_on_impact_collider.h"
+#include "items/melee/punch.h"
 #include "platform/physics/collision.h"
 #include "units/duration_melee.h"
 #include "units/status_items.h"

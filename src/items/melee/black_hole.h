@@ -4,7 +4,7 @@
 // goes after DurationAlive.
 #include <vector>
 
-#include "items/effect_base.h"
+#include "items/explosives/effect_base.h"
 
 class CircleCollider;
 class Collider;

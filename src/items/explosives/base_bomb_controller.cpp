@@ -1,6 +1,6 @@
-#include "items/base_bomb_controller.h"
+#include "items/explosives/base_bomb_controller.h"
 
-#include "items/effect_base.h"
+#include "items/explosives/effect_base.h"
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
 #include "pools/game_object_extension.h"

@@ -1,4 +1,4 @@
-#include "items/meteorite_fragments.h"
+#include "items/explosives/meteorite_fragments.h"
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"

@@ -1,4 +1,4 @@
-#include "items/body_modifiers.h"
+#include "items/melee/body_modifiers.h"
 
 #include <algorithm>
 #include <cmath>

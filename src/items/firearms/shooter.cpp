@@ -1,10 +1,10 @@
-#include "items/shooter.h"
+#include "items/firearms/shooter.h"
 
 #include <cmath>
 
 #include "items/activity_item.h"
 #include "items/item_controller.h"
-#include "items/projectile.h"
+#include "items/firearms/projectile.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_system.h"

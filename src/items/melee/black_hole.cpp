@@ -1,4 +1,4 @@
-#include "items/black_hole.h"
+#include "items/melee/black_hole.h"
 
 #include <algorithm>
 

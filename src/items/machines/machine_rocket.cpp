@@ -1,4 +1,4 @@
-#include "items/machine_rocket.h"
+#include "items/machines/machine_rocket.h"
 
 #include <algorithm>
 #include <cmath>

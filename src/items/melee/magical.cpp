@@ -1,9 +1,9 @@
-#include "items/magical.h"
+#include "items/melee/magical.h"
 
 #include <array>
 
 #include "items/activity_item.h"
-#include "items/effect_base.h"
+#include "items/explosives/effect_base.h"
 #include "items/item_controller.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/reflect.h"

@@ -1,4 +1,4 @@
-#include "items/effect_base.h"
+#include "items/explosives/effect_base.h"
 
 #include "platform/scene/reflect.h"
 

@@ -1,4 +1,4 @@
-#include "items/cone_gun.h"
+#include "items/melee/cone_gun.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "items/machine_spring_table.h"
+#include "items/machines/machine_spring_table.h"
 
 #include <cmath>
 

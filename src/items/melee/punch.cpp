@@ -1,4 +1,4 @@
-#include "items/punch.h"
+#include "items/melee/punch.h"
 
 #include "platform/physics/colliders.h"
 #include "platform/scene/reflect.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The dropped bombs that differ from the plain one: the dud that only falls, the drill, the air
 // burst, the fire bomb and the meteorite.
-#include "items/base_bomb_controller.h"
+#include "items/explosives/base_bomb_controller.h"
 
 // Falls and stays where it lands.
 class BombDamePerTime : public BaseBombController {

@@ -1,4 +1,4 @@
-#include "items/machine_tesla_coil.h"
+#include "items/machines/machine_tesla_coil.h"
 
 #include "core/game_manager.h"
 #include "platform/render/line_renderer.h"

@@ -1,4 +1,4 @@
-#include "items/projectile.h"
+#include "items/firearms/projectile.h"
 
 #include "items/item_hooks.h"
 #include "platform/physics/collider.h"

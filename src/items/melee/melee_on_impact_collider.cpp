@@ -1,4 +1,4 @@
-#include "items/melee_on_impact_collider.h"
+#include "items/melee/melee_on_impact_collider.h"
 
 #include "items/item_controller.h"
 #include "platform/physics/collision.h"

@@ -2,7 +2,7 @@
 // A rocket: while running its thrust grows from MinForce by `parameter` a second up to MaxForce,
 // pushing its body toward Direction; switched off it drops back to MinForce and the body glides
 // to a stop over StopSeconds.
-#include "items/machine_controller.h"
+#include "items/machines/machine_controller.h"
 
 class RigidBody;
 

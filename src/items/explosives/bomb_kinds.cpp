@@ -1,4 +1,4 @@
-#include "items/bomb_kinds.h"
+#include "items/explosives/bomb_kinds.h"
 
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"

@@ -3,7 +3,7 @@
 // units burning and the freeze bomb that freezes them.
 #include <vector>
 
-#include "items/effect_base.h"
+#include "items/explosives/effect_base.h"
 #include "platform/audio/haptics.h"
 #include "units/status_items.h"
 

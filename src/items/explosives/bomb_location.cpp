@@ -1,8 +1,8 @@
-#include "items/bomb_location.h"
+#include "items/explosives/bomb_location.h"
 
 #include <cmath>
 
-#include "items/base_bomb_controller.h"
+#include "items/explosives/base_bomb_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflect.h"
 #include "platform/time/routine.h"

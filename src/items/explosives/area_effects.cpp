@@ -1,4 +1,4 @@
-#include "items/area_effects.h"
+#include "items/explosives/area_effects.h"
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"

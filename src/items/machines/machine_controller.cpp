@@ -1,4 +1,4 @@
-#include "items/machine_controller.h"
+#include "items/machines/machine_controller.h"
 
 #include <algorithm>
 
