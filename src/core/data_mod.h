@@ -78,8 +78,8 @@ struct DataMod {
     std::optional<std::string> TypeString;
     std::string TypeSetupModString;
     TextureSave IconRes;
-    // The JSON text of the mod's setup.
-    std::string DataSetupMod;
+    // The JSON text of the mod's setup (with the body parts' pictures), shared by copies.
+    SharedText DataSetupMod;
 
     // A new mod of the tab made from the template `CodeNameDefault`, owned by `userID`: its setup is
     // the template's setup asset (cached for the new id), its icon the template's default icon.

@@ -68,7 +68,7 @@ TextureSave TextureSave::FromBytes(const std::vector<uint8_t>& bytes, int width,
     TextureSave t;
     t.SizeTexture = {static_cast<float>(width), static_cast<float>(height)};
     if (bytes.empty()) return t;
-    t.InformationInBytes = SplitPictureText(PictureText(bytes));
+    for (std::string& piece : SplitPictureText(PictureText(bytes))) t.InformationInBytes.emplace_back(std::move(piece));
     t.numberOfElements = static_cast<int>(t.InformationInBytes.size());
     return t;
 }
@@ -86,7 +86,7 @@ std::optional<std::vector<uint8_t>> TextureSave::Bytes() const {
     size_t total = 0;
     for (size_t i = 0; i < count; i++) total += InformationInBytes[i].size();
     text.reserve(total);
-    for (size_t i = 0; i < count; i++) text += InformationInBytes[i];
+    for (size_t i = 0; i < count; i++) text += InformationInBytes[i].str();
     std::string why;
     auto bytes = PictureBytes(text, &why);
     if (!bytes) Log::Warningf("picture {}: not a saved picture: {}", CodeName.value_or("(unnamed)"), why);

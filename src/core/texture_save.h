@@ -8,6 +8,7 @@
 
 #include "platform/base/image.h"
 #include "platform/base/math.h"
+#include "platform/base/shared_text.h"
 
 struct Vector2Json {
     float X = 0, Y = 0;
@@ -23,8 +24,8 @@ struct Vector2Json {
 };
 
 struct TextureSave {
-    // Consecutive pieces of one text: the picture's encoded bytes.
-    std::vector<std::string> InformationInBytes;
+    // Consecutive pieces of one text: the picture's encoded bytes, shared by copies.
+    std::vector<SharedText> InformationInBytes;
     int numberOfElements = 0;
     // Width (X) and height (Y) in pixels.
     Vector2Json SizeTexture;

@@ -45,7 +45,7 @@ protected:
     void WriteTables() {
         TextureSave icon = TextureSave::FromImage(TestImage(4, 4));
         std::string pieces;
-        for (auto& p : icon.InformationInBytes) pieces += (pieces.empty() ? "" : ",") + Json(p).dump();
+        for (auto& p : icon.InformationInBytes) pieces += (pieces.empty() ? "" : ",") + Json(p.str()).dump();
         assets.Write("Config/TextureDefault.json",
                      R"({"IconHuman": {"InformationInBytes": [)" + pieces + R"(], "numberOfElements": )" +
                          std::to_string(icon.numberOfElements) + R"(, "SizeTexture": {"X": 4, "Y": 4}}})");

@@ -88,7 +88,7 @@ TEST_F(Photos, SavedPicturesDecodeToTheSamePixels) {
 
     EXPECT_FALSE(PhotoManager::LoadPhotoSave(TextureSave{})) << "no pieces: nothing";
     TextureSave cut = saved;
-    cut.InformationInBytes[0].resize(cut.InformationInBytes[0].size() / 2);
+    cut.InformationInBytes[0] = cut.InformationInBytes[0].str().substr(0, cut.InformationInBytes[0].size() / 2);
     EXPECT_FALSE(PhotoManager::LoadPhotoSave(cut)) << "not a whole document";
 }
 

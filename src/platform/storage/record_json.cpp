@@ -85,6 +85,12 @@ void ReadValue(const Value& j, std::string& out, const Path& at) {
     else at.Fail("expected a string");
 }
 
+void ReadValue(const Value& j, SharedText& out, const Path& at) {
+    std::string text;
+    ReadValue(j, text, at);
+    out = std::move(text);
+}
+
 void ReadValue(const Value& j, std::optional<std::string>& out, const Path& at) {
     if (j.IsNull()) out.reset();
     else if (j.IsString()) out.emplace(j.GetString(), j.GetStringLength());

@@ -31,6 +31,7 @@
 #include <rapidjson/writer.h>
 
 #include "platform/base/dict.h"
+#include "platform/base/shared_text.h"
 #include "platform/scene/reflect.h"
 
 namespace record_json {
@@ -73,6 +74,7 @@ struct IsRecord<T, std::void_t<decltype(std::declval<T&>().Visit(std::declval<Nu
 // ---- writing ----
 
 void WriteValue(Writer& w, const std::string& s);
+inline void WriteValue(Writer& w, const SharedText& s) { WriteValue(w, s.str()); }
 void WriteValue(Writer& w, const std::optional<std::string>& s);
 void WriteValue(Writer& w, bool b);
 void WriteValue(Writer& w, int i);
@@ -133,6 +135,7 @@ template <typename T> std::string Write(const T& rec, size_t sizeHint = 0) {
 using Value = rapidjson::Value;
 
 void ReadValue(const Value& j, std::string& out, const Path& at);
+void ReadValue(const Value& j, SharedText& out, const Path& at);
 void ReadValue(const Value& j, std::optional<std::string>& out, const Path& at);
 void ReadValue(const Value& j, bool& out, const Path& at);
 void ReadValue(const Value& j, int& out, const Path& at);
