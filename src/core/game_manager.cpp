@@ -14,6 +14,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/safe_file.h"
 #include "platform/storage/settings.h"
+#include "platform/storage/write_behind.h"
 #include "util/enum_text.h"
 
 namespace {
@@ -29,6 +30,21 @@ std::optional<std::string>& StartupErrorSlot() {
     return error;
 }
 [[maybe_unused]] const bool kResetJoined = Resets::Join("start-up error", [] { StartupErrorSlot().reset(); });
+
+// Writes the record under its key, under the backup key too while `backupDue` is set (then
+// cleared), and then its copy beside the store, on whichever thread runs it. Empty when all of it
+// was written, else why not. The copy is written only of a record the store took: a record made
+// while the store cannot be read must not replace the copy of the one it holds.
+std::string WriteRecord(const GamerData& record, std::atomic<bool>& backupDue, const std::string& copyFile) {
+    std::string text = record.ToJson();
+    bool saved = true;
+    if (backupDue.exchange(false)) saved = StoredSettings::SetString(GameManager::BackupKey, text);
+    saved = StoredSettings::SetString(GameManager::RecordKey, text) && saved;
+    if (!saved) return StoredSettings::WhyNotWritten().empty() ? "the store refused the write" : StoredSettings::WhyNotWritten();
+    std::string why;
+    if (!copyFile.empty() && !SafeFile::Write(copyFile, text, &why)) return "the record's copy: " + why;
+    return "";
+}
 }  // namespace
 
 const std::optional<std::string>& GameManager::StartupError() { return StartupErrorSlot(); }
@@ -63,7 +79,14 @@ void GameManager::Start() {
     ReSetUnlock();
 }
 
-void GameManager::OnDestroy() { Instance.Release(this); }
+void GameManager::Update() { TakeSaveOutcomes(); }
+
+void GameManager::OnDestroy() {
+    // The app ends with the last save on disk, and its outcome heard here rather than by the next
+    // controller.
+    if (Instance.Get() == this) FlushSaves();
+    Instance.Release(this);
+}
 
 void GameManager::PrepareMods() {
     auto& hooks = GameHooks::Get();
@@ -96,7 +119,7 @@ void GameManager::LoadGame() {
     if (backup) {
         isNewUser = false;
         gamerData = std::move(*backup);
-        backupWritten_ = true;
+        *backupDue_ = false;
         Log::Warningf("the store was damaged; restored the record from {}", where);
         GameHooks::Tell({"The saved data was damaged. Your progress was restored from its backup copy."});
         SaveGame();
@@ -114,7 +137,7 @@ void GameManager::LoadGame() {
         // The store lost the record (an emptied or replaced file) but its copy is there.
         isNewUser = false;
         gamerData = std::move(*backup);
-        backupWritten_ = true;
+        *backupDue_ = false;
         Log::Warningf("the store holds no saved record; restored it from {}", where);
         GameHooks::Tell({"Your progress was restored from its backup copy."});
         SaveGame();
@@ -170,7 +193,7 @@ void GameManager::RecoverRecord(const std::string& unreadable, const std::string
     std::string where;
     if (auto backup = ReadBackup(where)) {
         gamerData = std::move(*backup);
-        backupWritten_ = true;  // the backup already holds the record now in use
+        *backupDue_ = false;  // the backup already holds the record now in use
         Log::Warningf("the saved record cannot be read ({}); kept its text under \"{}\"; loaded the last good record "
                       "from {}",
                       why, quarantine, where);
@@ -187,20 +210,28 @@ void GameManager::RecoverRecord(const std::string& unreadable, const std::string
 
 bool GameManager::SaveGame() {
     gamerData.Repair();
-    std::string text = gamerData.ToJson();
-    bool saved = true;
-    if (!backupWritten_) {
-        saved = StoredSettings::SetString(BackupKey, text);
-        backupWritten_ = true;
-    }
-    saved = StoredSettings::SetString(RecordKey, text) && saved;
-    std::string why = StoredSettings::Durable() ? "the store refused the write" : StoredSettings::Report().why;
-    // The copy beside the store, only of a record the store took: a record made while the store
-    // cannot be read must not replace the copy of the one it holds.
-    if (std::string file = RecordFilePath(); saved && !file.empty() && !SafeFile::Write(file, text, &why)) {
-        saved = false;
-        Log::Errorf("cannot write the record's copy: {}", why);
-    }
+    if (!StoredSettings::WritesBehind()) return SaveFinished(WriteRecord(gamerData, *backupDue_, RecordFilePath()));
+    // The frame pays only for a copy of the record as it is now (the copy shares the pictures);
+    // the text is made and written on the writer thread. A save still waiting there is replaced.
+    auto snapshot = std::make_shared<const ::GamerData>(gamerData);
+    WriteBehind::Post({{RecordKey, BackupKey}, [snapshot, due = backupDue_, file = RecordFilePath()] {
+                           return WriteRecord(*snapshot, *due, file);
+                       }});
+    return !savesFailing_;
+}
+
+void GameManager::FlushSaves() {
+    WriteBehind::Wait();
+    TakeSaveOutcomes();
+}
+
+void GameManager::TakeSaveOutcomes() {
+    for (const std::string& why : WriteBehind::TakeOutcomes()) SaveFinished(why);
+}
+
+bool GameManager::SaveFinished(const std::string& why) {
+    bool saved = why.empty();
+    if (!saved) Log::Errorf("the record was not saved: {}", why);
     if (!saved && !savesFailing_) {
         GameHooks::Tell({fmt::format("Your progress cannot be saved ({}). The game keeps trying.", why)});
     } else if (saved && savesFailing_) {

@@ -2,6 +2,8 @@
 // The game's process-lifetime controller: start-up (configuration, the saved record, mods, unlock
 // reset), the single entry point for changes of the saved record, the daily-reward day counter,
 // tutorial and first-visit flags, store update and review, connectivity and timer tweens.
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,8 +53,12 @@ public:
     // store without a record restores it from the copy. The player is told of either.
     void LoadGame();
     // Writes the record under "GAMERDATA" and its copy beside the store; the first save of a run
-    // also refreshes the backup key. False (and the player told, once) while saves fail.
+    // also refreshes the backup key. A store on disk takes the write on its writer thread (the
+    // frame only copies the record), a later save replacing one still waiting; the outcome is
+    // heard on a later frame. False (and the player told, once) while saves fail.
     bool SaveGame();
+    // Waits for the save in flight and hears its outcome.
+    void FlushSaves();
     void ClearAllSave();
     // Caches the parsed setup text under the mod id, unless it parses to nothing or the id has one.
     void SetupUnitMod(const std::string& modId, const std::string& obj);
@@ -110,6 +116,7 @@ protected:
     void OnEnable() override;
     void Start() override;
     void FixedUpdate() override { CheckInternet(); }
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -118,12 +125,16 @@ private:
     // says which, or why none could be read.
     std::optional<::GamerData> ReadBackup(std::string& where, bool orBackupKey = true);
     void PrepareMods();
+    void TakeSaveOutcomes();
+    // Tells the player when saves start failing and when they work again; true when saved.
+    bool SaveFinished(const std::string& why);
     Routine StartImmediateUpdate();
     Routine RequestReviews();
     std::optional<AppUpdateInfo> updateInfo_;
     std::vector<DataTimeLoading> timeloadings;
     float timerValue_ = 0;
-    bool backupWritten_ = false;
+    // The run's first save also writes the backup key; shared with the save on the writer thread.
+    std::shared_ptr<std::atomic<bool>> backupDue_ = std::make_shared<std::atomic<bool>>(true);
     bool savesFailing_ = false;
     bool updateCheckStarted_ = false;
 };

@@ -293,7 +293,17 @@ void World::LoadScene(const std::string& name) {
     LoadSceneNow(name);
 }
 
+namespace {
+std::vector<std::function<void()>>& LeaveListeners() {
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+}  // namespace
+
+void World::OnSceneLeave(std::function<void()> listener) { LeaveListeners().push_back(std::move(listener)); }
+
 void World::LoadSceneNow(const std::string& name) {
+    for (auto& leave : LeaveListeners()) leave();
     for (auto& s : scenes_)
         while (SceneObject* last = s->roots_.last()) DestroyNow(last);
     scenes_.clear();

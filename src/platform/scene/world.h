@@ -44,6 +44,9 @@ public:
     void SetSceneLoader(SceneLoader l) { loader_ = std::move(l); }
     void LoadScene(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Called before every scene load, ahead of the old scene's objects going (the store lands its
+    // writes there). Joined once, from a static initializer; kept for the whole process.
+    static void OnSceneLeave(std::function<void()> listener);
     // True while a template or scene is being built: hooks wait until it is complete.
     bool building() const { return buildDepth_ > 0; }
     void BeginBuild() { buildDepth_++; }

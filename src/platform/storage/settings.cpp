@@ -11,6 +11,8 @@
 #include "platform/base/datetime.h"
 #include "platform/base/log.h"
 #include "platform/base/resets.h"
+#include "platform/scene/world.h"
+#include "platform/storage/write_behind.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -69,14 +71,24 @@ Connection& Current() {
     return c;
 }
 
+// The writer thread's own connection to the same file, so a long write there never holds the main
+// thread's statements. Opened by the first write behind, closed with the store.
+Connection& Behind() {
+    static Connection c;
+    return c;
+}
+
+// Why the calling thread's last write did not reach the file.
+thread_local std::string lastFailure;
+
 Opened Classify(int rc) {
     int primary = rc & 0xFF;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Opened::Corrupt : Opened::Failed;
 }
 
-// Opens `file` (":memory:" for none) with the table and statements ready. On failure the
-// connection is left closed and `why` says what SQLite reported.
-Opened Connect(const std::string& file, Connection& c, std::string& why) {
+// Opens `file` (":memory:" for none) with the table and statements ready, and unless told not to,
+// checks every page. On failure the connection is left closed and `why` says what SQLite reported.
+Opened Connect(const std::string& file, Connection& c, std::string& why, bool checkPages = true) {
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         why = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(code);
@@ -103,6 +115,8 @@ Opened Connect(const std::string& file, Connection& c, std::string& why) {
         if ((rc = sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr)) != SQLITE_OK)
             return fail(rc);
 
+    c.path = file == ":memory:" ? "" : file;
+    if (!checkPages) return Opened::Ok;
     // A damaged page elsewhere in the file would surface later as failed reads; find it now.
     sqlite3_stmt* check = nullptr;
     if ((rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
@@ -116,8 +130,6 @@ Opened Connect(const std::string& file, Connection& c, std::string& why) {
         why = "damaged: " + found;
         return Opened::Corrupt;
     }
-
-    c.path = file == ":memory:" ? "" : file;
     return Opened::Ok;
 }
 
@@ -243,7 +255,13 @@ Value Column(sqlite3_stmt* s, int col) {
     }
 }
 
+// The main thread reads and changes a key only after a write of it in flight has landed.
+void AwaitWriteOf(const std::string* key) {
+    if (key ? WriteBehind::Writes(*key) : !WriteBehind::Idle()) WriteBehind::Wait();
+}
+
 std::optional<Value> Read(const std::string& key) {
+    AwaitWriteOf(&key);
     Use u{Db().get};
     if (!u.s) return std::nullopt;
     BindKey(u.s, key);
@@ -253,12 +271,24 @@ std::optional<Value> Read(const std::string& key) {
     return std::nullopt;
 }
 
-// Runs a prepared change of `key` (every key when null) to `value` (none for deletes). False when
-// it failed or did not reach the file.
+// Runs a prepared change of `key` (every key when null) to `value` (none for deletes) through the
+// main thread's connection, or on the writer thread through its own. False (with lastFailure)
+// when it failed or did not reach the file.
 bool Run(sqlite3_stmt* Connection::*statement, const std::string* key, const Value* value) {
-    RetryFile();  // first: it may replace the connection and its statements
-    Use u{Db().*statement};
-    if (!u.s) return false;
+    bool behind = WriteBehind::OnWriterThread();
+    Connection* c = &Behind();
+    if (behind) {
+        if (!c->db && Connect(Status().file, *c, lastFailure, false) != Opened::Ok) return false;
+    } else {
+        AwaitWriteOf(key);
+        RetryFile();  // first: it may replace the connection and its statements
+        c = &Db();
+    }
+    Use u{c->*statement};
+    if (!u.s) {
+        lastFailure = "the store is not open";
+        return false;
+    }
     if (key) BindKey(u.s, *key);
     if (value) {
         std::visit(
@@ -271,11 +301,15 @@ bool Run(sqlite3_stmt* Connection::*statement, const std::string* key, const Val
             *value);
     }
     if (sqlite3_step(u.s) != SQLITE_DONE) {
-        Log::Errorf("stored settings: cannot change {}: {}", key ? "\"" + *key + "\"" : "all keys",
-                    sqlite3_errmsg(Db().db));
+        lastFailure = sqlite3_errmsg(c->db);
+        if (!behind) Log::Errorf("stored settings: cannot change {}: {}", key ? "\"" + *key + "\"" : "all keys", lastFailure);
         return false;
     }
-    return !Status().degraded;
+    if (Status().degraded) {
+        lastFailure = Status().report.why;
+        return false;
+    }
+    return true;
 }
 
 bool Write(const std::string& key, const Value& value) { return Run(&Connection::put, &key, &value); }
@@ -349,6 +383,8 @@ bool StoredSettings::Durable() { return !Status().degraded; }
 std::string StoredSettings::Folder() { return Status().folder; }
 
 void StoredSettings::Close() {
+    WriteBehind::Wait();
+    Behind().Close();
     Current().Close();
     Status() = {};
 }
@@ -380,6 +416,7 @@ float StoredSettings::GetFloat(const std::string& key, float def) {
 }
 
 bool StoredSettings::HasKey(const std::string& key) {
+    AwaitWriteOf(&key);
     Use u{Db().has};
     if (!u.s) return false;
     BindKey(u.s, key);
@@ -401,6 +438,7 @@ void StoredSettings::Save() {
 }
 
 std::vector<std::pair<std::string, std::string>> StoredSettings::All() {
+    AwaitWriteOf(nullptr);
     std::vector<std::pair<std::string, std::string>> out;
     Use u{Db().all};
     if (!u.s) return out;
@@ -412,6 +450,7 @@ std::vector<std::pair<std::string, std::string>> StoredSettings::All() {
 }
 
 std::vector<std::string> StoredSettings::KeysWithPrefix(const std::string& prefix) {
+    AwaitWriteOf(nullptr);
     std::vector<std::string> out;
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(Db().db, "SELECT key FROM settings WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key", -1,
@@ -425,6 +464,12 @@ std::vector<std::string> StoredSettings::KeysWithPrefix(const std::string& prefi
 
 std::string StoredSettings::Path() { return Current().path; }
 
+bool StoredSettings::WritesBehind() { return !Status().degraded && !Current().path.empty(); }
+
+const std::string& StoredSettings::WhyNotWritten() { return lastFailure; }
+
 namespace {
 [[maybe_unused]] const bool kResetJoined = Resets::Join("stored settings", [] { StoredSettings::Close(); }, Resets::Scope::Device);
+// A scene change lands the writes in flight: the next scene starts with nothing pending.
+[[maybe_unused]] const bool kLeaveJoined = (World::OnSceneLeave([] { WriteBehind::Wait(); }), true);
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Stored settings: the device's persistent store of string, int and float values under string
-// keys (the player's record, counters and switches). Main thread only.
+// keys (the player's record, counters and switches). Main thread only, but for the writes behind
+// (write_behind.h), which run on the writer thread through a connection of their own.
 //
 // Each value keeps the kind it was written with. Reading it as another kind gives the default,
 // except that an int read as a float converts. Every write commits on its own and is on disk when
@@ -60,4 +61,10 @@ public:
     static std::vector<std::string> KeysWithPrefix(const std::string& prefix);
     // The store's file, or empty while it lives in memory.
     static std::string Path();
+
+    // True when large values may be written behind (write_behind.h): the store is a file that
+    // writes reach. A store in memory or one that cannot be written takes them on the main thread.
+    static bool WritesBehind();
+    // Why the calling thread's last write did not reach the file.
+    static const std::string& WhyNotWritten();
 };
