@@ -92,7 +92,7 @@ TEST_F(RecordKill, AKillDuringAWriteBehindLeavesAWholeRecordAndCopy) {
         ASSERT_EQ(pipe(fds), 0);
         // Each round's generations are above every earlier round's.
         const int firstGen = (round + 1) * 10'000'000;
-        WriteBehind::Wait();  // no writer thread may be running across the fork
+        WriteBehind::Stop();  // no writer thread may cross the fork
         pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);

@@ -383,7 +383,7 @@ bool StoredSettings::Durable() { return !Status().degraded; }
 std::string StoredSettings::Folder() { return Status().folder; }
 
 void StoredSettings::Close() {
-    WriteBehind::Wait();
+    WriteBehind::Stop();
     Behind().Close();
     Current().Close();
     Status() = {};

@@ -18,10 +18,21 @@ struct Queue {
     std::condition_variable changed;
     std::optional<Job> waiting;
     std::vector<std::string> runningKeys;
-    bool active = false;  // the writer thread has work or is about to end
+    bool busy = false;   // a job waits or runs
+    bool stop = false;   // the writer thread is asked to end
     std::vector<std::string> outcomes;
     int replaced = 0;
     std::thread writer;  // touched by the main thread only
+    ~Queue() {
+        // A process that ends without closing the store still lets the last write land.
+        if (!writer.joinable()) return;
+        {
+            std::lock_guard lock(m);
+            stop = true;
+            changed.notify_all();
+        }
+        writer.join();
+    }
 };
 
 Queue& Q() {
@@ -33,7 +44,9 @@ void Run() {
     onWriter = true;
     Queue& q = Q();
     std::unique_lock lock(q.m);
-    while (q.waiting) {
+    for (;;) {
+        q.changed.wait(lock, [&] { return q.waiting || q.stop; });
+        if (!q.waiting) return;
         Job job = std::move(*q.waiting);
         q.waiting.reset();
         q.runningKeys = job.keys;
@@ -43,32 +56,41 @@ void Run() {
         lock.lock();
         q.runningKeys.clear();
         q.outcomes.push_back(std::move(outcome));
+        q.busy = q.waiting.has_value();
+        q.changed.notify_all();
     }
-    q.active = false;
-    q.changed.notify_all();
 }
 }  // namespace
 
 void Post(Job job) {
     Queue& q = Q();
-    std::unique_lock lock(q.m);
+    // Started once and kept: making a thread costs a frame a fifth of a millisecond.
+    if (!q.writer.joinable()) q.writer = std::thread(Run);
+    std::lock_guard lock(q.m);
     if (q.waiting) q.replaced++;
     q.waiting = std::move(job);
-    if (q.active) return;
-    q.active = true;
-    lock.unlock();
-    // The previous thread has finished its last job; joining it costs nothing.
-    if (q.writer.joinable()) q.writer.join();
-    q.writer = std::thread(Run);
+    q.busy = true;
+    q.changed.notify_all();
 }
 
 void Wait() {
     Queue& q = Q();
+    std::unique_lock lock(q.m);
+    q.changed.wait(lock, [&] { return !q.busy; });
+}
+
+void Stop() {
+    Queue& q = Q();
+    Wait();
+    if (!q.writer.joinable()) return;
     {
-        std::unique_lock lock(q.m);
-        q.changed.wait(lock, [&] { return !q.active; });
+        std::lock_guard lock(q.m);
+        q.stop = true;
+        q.changed.notify_all();
     }
-    if (q.writer.joinable()) q.writer.join();
+    q.writer.join();
+    std::lock_guard lock(q.m);
+    q.stop = false;
 }
 
 bool Writes(const std::string& key) {
@@ -81,7 +103,7 @@ bool Writes(const std::string& key) {
 bool Idle() {
     Queue& q = Q();
     std::lock_guard lock(q.m);
-    return !q.active;
+    return !q.busy;
 }
 
 std::vector<std::string> TakeOutcomes() {
@@ -101,7 +123,7 @@ int Replaced() {
 namespace {
 // A fresh process has no writes in flight, and no outcomes for a controller that is not there.
 [[maybe_unused]] const bool kResetJoined = Resets::Join("writes behind", [] {
-    Wait();
+    Stop();
     TakeOutcomes();
 });
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // Large values written off the main thread (the player's record with its pictures). One writer
 // thread runs one job at a time; a job posted while another waits takes its place (it holds newer
-// values), so at most one write runs and one waits. The thread ends when it has nothing to do, so
-// none is left over between saves.
+// values), so at most one write runs and one waits. The thread starts with the first job and
+// ends when the store closes (Stop), so no thread crosses a close.
 //
 // The stored settings wait for the jobs before they read or change a key a job writes, and before
 // they close, so the main thread always reads back what it last asked to write. Post, Wait and
@@ -23,6 +23,8 @@ struct Job {
 void Post(Job job);
 // Returns once no job waits or runs.
 void Wait();
+// Waits, then ends the writer thread (the next Post starts it again).
+void Stop();
 // True while a waiting or running job writes `key`.
 bool Writes(const std::string& key);
 bool Idle();
