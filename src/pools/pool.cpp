@@ -1,10 +1,7 @@
 #include "pools/pool.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <string>
-#include <typeinfo>
 
 #include "pools/pool_object.h"
 #include "platform/scene/world.h"
@@ -13,19 +10,6 @@ namespace {
 // Dead or about to die at the frame's end: such an instance must not go back into play.
 bool Usable(const Ref<SceneObject>& r) { return r && !r->IsDestroyQueued(); }
 
-// Whether a component's type implements the pool interface, remembered per type in a small
-// direct-mapped table: a sideways cast costs far more, and most components are not pool-aware.
-bool IsPoolAware(const Component* c) {
-    struct Slot {
-        const std::type_info* type = nullptr;
-        bool aware = false;
-    };
-    static std::array<Slot, 256> known;
-    const std::type_info* t = &typeid(*c);
-    Slot& s = known[(reinterpret_cast<uintptr_t>(t) >> 4) % known.size()];
-    if (s.type != t) s = {t, dynamic_cast<const IPoolObject*>(c) != nullptr};
-    return s.aware;
-}
 }  // namespace
 
 Pool::Pool(std::shared_ptr<Template> prefab, Transform* holder, int initialPoolsize)
@@ -90,7 +74,7 @@ void Pool::SendEvent(SceneObject* obj, PoolEvent e) {
     std::vector<Ref<Component>> targets;
     obj->VisitHierarchy(false, [&](const SceneObject* o) {
         for (auto& c : o->components())
-            if (IsPoolAware(c.get())) targets.emplace_back(c.get());
+            if (ComponentAs<IPoolObject>(c.get())) targets.emplace_back(c.get());
         return true;
     });
     for (auto& r : targets) {

@@ -31,20 +31,41 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    // Going with its body: the body leaves the simulation with every shape on it.
-    if (body_ && !body_->InWorld() && !body_->isActiveAndEnabled() && !fixtures_.empty()) parked_ = true;
-    else DestroyFixtures();
-    PhysicsWorld::Get().RemoveCollider(this);
+    PhysicsWorld& w = PhysicsWorld::Get();
+    if (body_ && !body_->InWorld() && !body_->isActiveAndEnabled() && !fixtures_.empty()) {
+        // Going with its body: the body leaves the simulation with every shape on it.
+        parked_ = true;
+    } else if (static_ && !fixtures_.empty()) {
+        // Its own static body stays, switched off, with the shapes on it (a pooled block parked,
+        // a block hidden until rebuilt): out of the simulation and of every query.
+        w.chunks().Remove(this);
+        w.BeforeLeaving(static_->GetWorld());
+        static_->SetEnabled(false);
+        parked_ = true;
+    } else {
+        DestroyFixtures();
+    }
+    w.RemoveCollider(this);
 }
 
 bool Collider::Unpark() {
     if (!parked_) return false;
     parked_ = false;
     RigidBody* rb = FindBody();
-    if (!rb || rb != body_ || gameObject()->stateVersion() != stateSeen_ || !SameMap(ObjectToBody(rb), toBody_))
+    if (rb != body_ || (!rb && !static_) || gameObject()->stateVersion() != stateSeen_ ||
+        !SameMap(ObjectToBody(rb), toBody_))
         return false;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    if (static_) {
+        // Wherever it comes back, with the same shapes.
+        Vector3 p = transform()->position();
+        static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
+        static_->SetEnabled(true);
+        w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
+        if (static_->GetWorld() == &w.lookup()) w.chunks().Add(this);
+    }
     syncedVersion_ = transform()->poseVersion();
-    PhysicsWorld::Get().AddCollider(this);
+    w.AddCollider(this);
     return true;
 }
 

@@ -75,7 +75,8 @@ private:
     RigidBody* FindBody() const;
     Affine2 ObjectToBody(const RigidBody* rb) const;
     void Rebuild();
-    // Back from a park: true when the shapes kept on the body still fit (same body, pose and state).
+    // Back from a park: true when the shapes kept on the body still fit (same body, state and map
+    // from the object to its body; an own static body is moved to where the object is now).
     bool Unpark();
     // Whether the collider will be active once its body's object is (its own chain switched on).
     bool ActiveWithBody() const;
@@ -87,8 +88,9 @@ private:
     RigidBody* body_ = nullptr;
     bool isTrigger_ = false;
     bool rebuilding_ = false;
-    // Switched off together with its body (a pooled thing parked): the shapes stay on the body,
-    // which is out of the simulation, to come back without being built again.
+    // Switched off together with its body (a pooled thing parked), or with its own static body
+    // switched off: the shapes stay on the body, which is out of the simulation, to come back
+    // without being built again.
     bool parked_ = false;
     int watchSlot_ = -1;  // in the world's list of colliders it checks each step (the others ride on their body's object)
     uint32_t hearState_ = ~0u;        // stateVersion of the object when hearers_ was read

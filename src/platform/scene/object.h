@@ -15,6 +15,8 @@
 // instance hears them after every object and field of the instance is in place, in hierarchy order
 // (parent before children, components in their order). Deactivation sends OnDisable; destruction sends
 // OnDisable (if active) then OnDestroy (if it was awake), children before parents.
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -294,6 +296,21 @@ private:
     int activeSlot_ = -1;
 };
 
+// The component as a T, or null: dynamic_cast, with "not a T" remembered per component type in a
+// small direct-mapped table. Most lookups meet components of other kinds, and a failed cast walks
+// the type's bases comparing their names. Main thread only, like the scene.
+template <typename T> T* ComponentAs(Component* c) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    static std::array<Slot, 128> known;
+    const std::type_info* t = &typeid(*c);
+    Slot& s = known[(reinterpret_cast<uintptr_t>(t) >> 4) % known.size()];
+    if (s.type != t) s = {t, dynamic_cast<T*>(c) != nullptr};
+    return s.is ? dynamic_cast<T*>(c) : nullptr;
+}
+
 class SceneObject : public Object {
 public:
     explicit SceneObject(std::string name = "Object");
@@ -338,13 +355,13 @@ public:
 
     template <typename T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
