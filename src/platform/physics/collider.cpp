@@ -81,7 +81,7 @@ void Collider::OnDestroy() { PhysicsWorld::Get().ForgetIgnored(this); }
 RigidBody* Collider::FindBody() const {
     for (const Transform* t = transform(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && !rb->dying_) return rb;
+            if (auto* rb = ComponentAs<RigidBody>(c.get()); rb && !rb->dying_) return rb;
     return nullptr;
 }
 

@@ -21,7 +21,7 @@ bool BoxOf(const Collider* c, b2AABB& box) {
     box.lowerBound.Set(INFINITY, INFINITY);
     box.upperBound.Set(-INFINITY, -INFINITY);
     bool rect = fixtures.size() == 1 && fixtures[0]->GetShape()->GetType() == b2Shape::e_polygon;
-    std::vector<b2Vec2> points;
+    bool anyPoint = false;
     for (const b2Fixture* f : fixtures) {
         const b2Transform& xf = f->GetBody()->GetTransform();
         const b2Shape* s = f->GetShape();
@@ -36,15 +36,22 @@ bool BoxOf(const Collider* c, b2AABB& box) {
         rect &= poly->m_count == 4;
         for (int i = 0; i < poly->m_count; i++) {
             b2Vec2 p = b2Mul(xf, poly->m_vertices[i]);
-            points.push_back(p);
             box.lowerBound = b2Min(box.lowerBound, p);
             box.upperBound = b2Max(box.upperBound, p);
+            anyPoint = true;
         }
     }
-    for (const b2Vec2& p : points)
-        rect &= (Near(p.x, box.lowerBound.x) || Near(p.x, box.upperBound.x)) &&
-                (Near(p.y, box.lowerBound.y) || Near(p.y, box.upperBound.y));
-    return rect && !points.empty();
+    if (!rect || !anyPoint) return false;
+    // One polygon of four corners: upright when every corner lies on the box's edges.
+    const b2Fixture* f = fixtures[0];
+    auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
+    for (int i = 0; i < poly->m_count; i++) {
+        b2Vec2 p = b2Mul(f->GetBody()->GetTransform(), poly->m_vertices[i]);
+        if (!(Near(p.x, box.lowerBound.x) || Near(p.x, box.upperBound.x)) ||
+            !(Near(p.y, box.lowerBound.y) || Near(p.y, box.upperBound.y)))
+            return false;
+    }
+    return true;
 }
 
 float DistanceToBox(const b2AABB& box, b2Vec2 p) {
