@@ -80,7 +80,7 @@ void Pool::SendEvent(SceneObject* obj, PoolEvent e) {
     for (auto& r : targets) {
         // Only what is active when its turn comes hears the event.
         if (!r || !r->isActiveAndEnabled()) continue;
-        auto* p = dynamic_cast<IPoolObject*>(r.Get());
+        auto* p = ComponentAs<IPoolObject>(r.Get());
         switch (e) {
             case PoolEvent::Spawn: p->OnSpawn(); break;
             case PoolEvent::Despawn: p->OnDespawn(); break;

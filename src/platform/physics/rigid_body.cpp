@@ -134,10 +134,20 @@ void RigidBody::ReleaseFromWorld() {
 void RigidBody::Adopt() {
     // Colliders below that were static, or held by a body further up, now belong here; bodies
     // below are carried by this one.
-    for (Collider* c : GetComponentsInChildren<Collider>(true))
-        if (c->slot_ >= 0 && c->body_ != this && c->FindBody() == this) c->Rebuild();
-    for (RigidBody* rb : GetComponentsInChildren<RigidBody>(true))
-        if (rb != this) rb->underBody_ = true;
+    // One walk, building no lists unless a collider changes hands (every time a pooled thing
+    // comes back, none does).
+    std::vector<Collider*> taken;
+    gameObject()->VisitHierarchy(true, [&](const SceneObject* o) {
+        for (const auto& component : o->components()) {
+            if (auto* c = ComponentAs<Collider>(component.get())) {
+                if (c->slot_ >= 0 && c->body_ != this && c->FindBody() == this) taken.push_back(c);
+            } else if (auto* rb = ComponentAs<RigidBody>(component.get()); rb && rb != this) {
+                rb->underBody_ = true;
+            }
+        }
+        return true;
+    });
+    for (Collider* c : taken) c->Rebuild();
 }
 
 void RigidBody::Attach(Collider* c) {

@@ -16,6 +16,7 @@
 // (parent before children, components in their order). Deactivation sends OnDisable; destruction sends
 // OnDisable (if active) then OnDestroy (if it was awake), children before parents.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -296,19 +297,24 @@ private:
     int activeSlot_ = -1;
 };
 
-// The component as a T, or null: dynamic_cast, with "not a T" remembered per component type in a
-// small direct-mapped table. Most lookups meet components of other kinds, and a failed cast walks
-// the type's bases comparing their names. Main thread only, like the scene.
+// The component as a T, or null: what dynamic_cast answers, remembered per component type in a
+// small direct-mapped table, since a cast walks the type's bases comparing their names. Within one
+// most-derived type the T part always sits at the same distance from the component part, so the
+// answer is kept as that distance. Main thread only, like the scene.
 template <typename T> T* ComponentAs(Component* c) {
     struct Slot {
         const std::type_info* type = nullptr;
         bool is = false;
+        std::ptrdiff_t offset = 0;
     };
     static std::array<Slot, 128> known;
     const std::type_info* t = &typeid(*c);
     Slot& s = known[(reinterpret_cast<uintptr_t>(t) >> 4) % known.size()];
-    if (s.type != t) s = {t, dynamic_cast<T*>(c) != nullptr};
-    return s.is ? dynamic_cast<T*>(c) : nullptr;
+    if (s.type != t) {
+        T* cast = dynamic_cast<T*>(c);
+        s = {t, cast != nullptr, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : 0};
+    }
+    return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset) : nullptr;
 }
 
 class SceneObject : public Object {
