@@ -84,14 +84,15 @@ void RigidBody::OnEnable() {
     for (Collider* c : colliders)
         if (c->parked_ && !c->ActiveWithBody()) c->DestroyFixtures();
     PhysicsWorld::Get().AddBody(this);
-    body_->SetEnabled(true);
-    PhysicsWorld::Get().NoteEntered(body_->GetWorld(), int(colliders_.size()));
+    // Moved while still out of the world, so its shapes enter once, where it now is.
     if (transform()->poseVersion() != syncedVersion_) {
         PullFromTransform();
     } else {
         FindBodyAbove();
         ResyncCarried();
     }
+    body_->SetEnabled(true);
+    PhysicsWorld::Get().NoteEntered(body_->GetWorld(), int(colliders_.size()));
     ApplyConstraints();
 }
 
