@@ -57,4 +57,24 @@ TEST_F(PhysicsTest, ParticlesEnteringTriggersAreReportedOnceToTheSystemsComponen
     EXPECT_EQ(painter->entered.size(), 4u) << "a disabled handler hears nothing";
 }
 
+TEST_F(PhysicsTest, ParticlesMayBeAskedToReportSolidCollidersOnTheirLayers) {
+    Slab("Solid", 2.5f, false, 4);
+    Slab("OtherLayer", 5.5f, false, 5);
+    SceneObject* o = SceneObject::Create("Spray");
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->simulationSpace = ParticleSimulationSpace::World;
+    ps->shape = ParticleShape::Edge;
+    ps->shapeRadius = 0;
+    ps->startSpeed = {10, 10};
+    ps->startLifetime = {1.5f, 1.5f};
+    auto* trigger = o->AddComponent<ParticleTrigger>();
+    trigger->layerMask = 1 << 4;
+    trigger->solidColliders = true;
+    auto* painter = o->AddComponent<Painter>();
+    ps->Emit(1);
+    Frames(60);
+    EXPECT_EQ(painter->entered, (std::vector<std::string>{"Solid#0"})) << "the solid slab counts, not one off the mask";
+}
+
 }  // namespace
