@@ -198,4 +198,4 @@ REFLECT(Shooter, ActionBase, FIELD(ReloadTime), FIELD(bulletObj), FIELD(pivotSpa
         FIELD(ProjectileTrigger), FIELD(rangeRayCast), FIELD(rangeSphereCast), FIELD(vanTocBullet), FIELD(ImpactLayer),
         FIELD(BlockLayer), FIELD(particle), FIELD(currentTimeload), FIELD(localArm), FIELD(SmartArm),
         FIELD(FightOnStart), FIELD(OnShootedWithBody), FIELD(OnShooted), FIELD(FxImpact), FIELD(TimeFxImpactDelay))
-REFLECT(TransformRotateGun, Component, FIELD(speed))
+REFLECT(TransformRotateGun, Component, FIELD(speed), METHOD(OnActiveLocking))
