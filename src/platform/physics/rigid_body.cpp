@@ -80,9 +80,9 @@ void RigidBody::OnEnable() {
     Adopt();
     if (!simulated_ || InWorld()) return;
     // Shapes parked on the body whose collider will not come back with it leave first.
-    auto colliders = colliders_;
-    for (Collider* c : colliders)
+    ForEachAttached([](Collider* c) {
         if (c->parked_ && !c->ActiveWithBody()) c->DestroyFixtures();
+    });
     PhysicsWorld::Get().AddBody(this);
     body_->SetEnabled(true);
     PhysicsWorld::Get().NoteEntered(body_->GetWorld(), int(colliders_.size()));
@@ -108,8 +108,7 @@ void RigidBody::OnDestroy() {
     dying_ = true;
     OnDisable();
     // Colliders go to the next body above, or stand alone.
-    auto colliders = colliders_;
-    for (Collider* c : colliders) c->Rebuild();
+    ForEachAttached([](Collider* c) { c->Rebuild(); });
     ReleaseFromWorld();
 }
 
@@ -119,8 +118,7 @@ void RigidBody::ReleaseFromWorld() {
         if (j->otherBody_ == this) j->LoseConnected();
         else j->Release();
     }
-    auto colliders = colliders_;
-    for (Collider* c : colliders) c->DestroyFixtures();
+    ForEachAttached([](Collider* c) { c->DestroyFixtures(); });
     ReleaseLock();
     PhysicsWorld& w = PhysicsWorld::Get();
     w.RemoveBody(this);
@@ -133,11 +131,30 @@ void RigidBody::ReleaseFromWorld() {
 
 void RigidBody::Adopt() {
     // Colliders below that were static, or held by a body further up, now belong here; bodies
-    // below are carried by this one.
-    for (Collider* c : GetComponentsInChildren<Collider>(true))
-        if (c->slot_ >= 0 && c->body_ != this && c->FindBody() == this) c->Rebuild();
-    for (RigidBody* rb : GetComponentsInChildren<RigidBody>(true))
-        if (rb != this) rb->underBody_ = true;
+    // below are carried by this one. Walked in place: a body enables at every spawn of its object.
+    gameObject()->VisitHierarchy(true, [this](const SceneObject* o) {
+        for (const auto& comp : o->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+                if (c->slot_ >= 0 && c->body_ != this && c->FindBody() == this) c->Rebuild();
+            } else if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb != this) {
+                rb->underBody_ = true;
+            }
+        return true;
+    });
+}
+
+template <typename F> void RigidBody::ForEachAttached(F f) {
+    // A walk inside a walk copies for itself; the outer one keeps its copy's room for the next.
+    std::vector<Collider*> own;
+    std::vector<Collider*>& copy = walking_ ? own : walkCopy_;
+    bool outer = !walking_;
+    walking_ = true;
+    copy.assign(colliders_.begin(), colliders_.end());
+    for (Collider* c : copy) f(c);
+    if (outer) {
+        walking_ = false;
+        copy.clear();
+    }
 }
 
 void RigidBody::Attach(Collider* c) {
@@ -388,9 +405,9 @@ void RigidBody::FindBodyAbove() {
 
 void RigidBody::ResyncCarried() {
     stateSeen_ = gameObject()->stateVersion();
-    auto colliders = colliders_;
-    for (Collider* c : colliders)
+    ForEachAttached([](Collider* c) {
         if (c->watchSlot_ < 0) c->Resync();
+    });
 }
 
 void RigidBody::WritePose(ParentPose& pp) {
