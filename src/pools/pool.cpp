@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
 
 #include "pools/pool_object.h"
+#include "platform/base/scratch.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -87,28 +87,10 @@ void Pool::Kill(SceneObject* obj) {
     if (keep) Park(obj);
 }
 
-namespace {
-// The lists of listeners being told, one per event under way (a listener may spawn or despawn in
-// turn); kept between events so a warm pool tells its instances without allocating.
-class EventTargets {
-public:
-    EventTargets() : list_(depth_ < lists_.size() ? lists_[depth_] : lists_.emplace_back()) { depth_++; }
-    ~EventTargets() {
-        list_.clear();
-        depth_--;
-    }
-    std::vector<Ref<Component>>& list() { return list_; }
-
-private:
-    static inline std::deque<std::vector<Ref<Component>>> lists_;  // a deque keeps the lists in place
-    static inline size_t depth_ = 0;
-    std::vector<Ref<Component>>& list_;
-};
-}  // namespace
-
 void Pool::SendEvent(SceneObject* obj, PoolEvent e) {
-    EventTargets scratch;
-    std::vector<Ref<Component>>& targets = scratch.list();
+    // A listener may spawn or despawn in turn: the list is gathered first, in a kept one.
+    ScratchLease<std::vector<Ref<Component>>> scratch;
+    std::vector<Ref<Component>>& targets = scratch.get();
     obj->VisitHierarchy(false, [&](const SceneObject* o) {
         for (auto& c : o->components())
             if (IsPoolAware(c.get())) targets.emplace_back(c.get());

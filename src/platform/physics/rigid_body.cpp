@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/scratch.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
@@ -144,17 +145,10 @@ void RigidBody::Adopt() {
 }
 
 template <typename F> void RigidBody::ForEachAttached(F f) {
-    // A walk inside a walk copies for itself; the outer one keeps its copy's room for the next.
-    std::vector<Collider*> own;
-    std::vector<Collider*>& copy = walking_ ? own : walkCopy_;
-    bool outer = !walking_;
-    walking_ = true;
+    ScratchLease<std::vector<Collider*>> scratch;
+    std::vector<Collider*>& copy = scratch.get();
     copy.assign(colliders_.begin(), colliders_.end());
     for (Collider* c : copy) f(c);
-    if (outer) {
-        walking_ = false;
-        copy.clear();
-    }
 }
 
 void RigidBody::Attach(Collider* c) {

@@ -183,6 +183,4 @@ private:
     std::vector<Joint*> joints_;        // joints holding this body (either end)
     // Walks a copy of colliders_ (what it calls may detach some).
     template <typename F> void ForEachAttached(F f);
-    std::vector<Collider*> walkCopy_;
-    bool walking_ = false;
 };
