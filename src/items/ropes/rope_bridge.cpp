@@ -51,6 +51,8 @@ bool RopeBridge::Build(const RopeHold& from, const RopeHold& to) {
         return a + (b - a) * s + Vector2{0, -4 * sag * span * s * (1 - s)};
     };
     RigidBody* previous = from.body();
+    std::vector<float> along{0};  // deck length from the start to each plank end
+    for (int i = 0; i < n; i++) along.push_back(along.back() + (at(i + 1) - at(i)).Magnitude());
     for (int i = 0; i < n; i++) {
         Vector2 p = at(i), q = at(i + 1), mid = (p + q) * 0.5f;
         float angle = std::atan2(q.y - p.y, q.x - p.x) * 180 / float(M_PI);
@@ -66,10 +68,13 @@ bool RopeBridge::Build(const RopeHold& from, const RopeHold& to) {
         }
         planks_.emplace_back(plank);
         HingeJoint* h = Hinge(plank, p, previous);
-        if (i == 0) endJoints_[0].Reset(h);
+        if (i == 0) endJoints_[0].emplace_back(h);
+        float centre = (along[size_t(i)] + along[size_t(i) + 1]) / 2;
+        Tether(plank, 0, centre);
+        Tether(plank, 1, along.back() - centre);
         previous = plank;
     }
-    endJoints_[1].Reset(Hinge(planks_.back().Get(), b, to.body()));
+    endJoints_[1].emplace_back(Hinge(planks_.back().Get(), b, to.body()));
     if (AudioManager::Instance) AudioManager::Instance->Play("BridgeCreak");
     LateUpdate();
     return true;
@@ -83,14 +88,32 @@ HingeJoint* RopeBridge::Hinge(RigidBody* plank, Vector2 at, RigidBody* to) {
     return h;
 }
 
+void RopeBridge::Tether(RigidBody* plank, int end, float length) {
+    const RopeHold& hold = ends_[end];
+    RigidBody* body = hold.body();
+    auto* d = plank->gameObject()->AddComponent<DistanceJoint>();
+    d->SetAutoConfigureDistance(false);
+    d->SetMaxDistanceOnly(true);
+    d->SetDistance(length);
+    d->SetConnectedBody(body);
+    d->SetConnectedAnchor(body ? body->transform()->InverseTransformPoint(hold.point) : hold.point);
+    joints_.emplace_back(d);
+    endJoints_[end].emplace_back(d);
+}
+
+void RopeBridge::LetGo(int end) {
+    for (const Ref<Joint>& j : endJoints_[end])
+        if (Joint* joint = j.Get()) {
+            joint->SetEnabled(false);
+            ::Destroy(joint);
+        }
+    endJoints_[end].clear();
+}
+
 void RopeBridge::FixedUpdate() {
     if (!built()) return;
     for (int e = 0; e < 2; e++)
-        if (endJoints_[e] && !ends_[e].Holds()) {
-            endJoints_[e]->SetEnabled(false);
-            ::Destroy(endJoints_[e].Get());
-            endJoints_[e].Reset();
-        }
+        if (!endJoints_[e].empty() && !ends_[e].Holds()) LetGo(e);
 }
 
 void RopeBridge::LateUpdate() {
@@ -117,8 +140,8 @@ void RopeBridge::TearDown() {
             ::Destroy(joint);
         }
     joints_.clear();
-    endJoints_[0].Reset();
-    endJoints_[1].Reset();
+    endJoints_[0].clear();
+    endJoints_[1].clear();
     for (const Ref<RigidBody>& p : planks_)
         if (p) ::Destroy(p->gameObject());
     planks_.clear();

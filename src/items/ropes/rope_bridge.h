@@ -1,8 +1,9 @@
 #pragma once
 // A rope bridge the player drags from one side of a gap to the other: planks hinged end to end
 // along a shallow dip, the first and last hinged to whatever the drag started and ended on (a body,
-// or the ground where it was touched). An end whose hold goes (the block blown away, the thing
-// gone) lets go, and that side of the bridge swings down.
+// or the ground where it was touched). Every plank is also tethered to both ends at most its length
+// along the deck away, so a long deck under a load does not stretch link by link. An end whose
+// hold goes (the block blown away, the thing gone) lets go, and that side swings down.
 #include <vector>
 
 #include "items/ropes/rope_hold.h"
@@ -10,6 +11,7 @@
 #include "pools/base_item_controller.h"
 #include "pools/pool_object.h"
 
+class DistanceJoint;
 class HingeJoint;
 class Joint;
 class LineRenderer;
@@ -46,10 +48,12 @@ protected:
 
 private:
     HingeJoint* Hinge(RigidBody* plank, Vector2 at, RigidBody* to);
+    void Tether(RigidBody* plank, int end, float length);
+    void LetGo(int end);
     void TearDown();
 
     RopeHold ends_[2];
-    Ref<HingeJoint> endJoints_[2];
+    std::vector<Ref<Joint>> endJoints_[2];  // what holds the deck to each end
     std::vector<Ref<Joint>> joints_;
     std::vector<Ref<RigidBody>> planks_;
 };
