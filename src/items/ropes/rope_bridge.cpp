@@ -101,14 +101,7 @@ void RopeBridge::Tether(RigidBody* plank, int end, float length) {
     endJoints_[end].emplace_back(d);
 }
 
-void RopeBridge::LetGo(int end) {
-    for (const Ref<Joint>& j : endJoints_[end])
-        if (Joint* joint = j.Get()) {
-            joint->SetEnabled(false);
-            ::Destroy(joint);
-        }
-    endJoints_[end].clear();
-}
+void RopeBridge::LetGo(int end) { Ropes::RemoveJoints(endJoints_[end]); }
 
 void RopeBridge::FixedUpdate() {
     if (!built()) return;
@@ -134,12 +127,7 @@ void RopeBridge::LateUpdate() {
 
 void RopeBridge::TearDown() {
     // Hinges first, so no plank is left holding its neighbour's place in the world.
-    for (const Ref<Joint>& j : joints_)
-        if (Joint* joint = j.Get()) {
-            joint->SetEnabled(false);
-            ::Destroy(joint);
-        }
-    joints_.clear();
+    Ropes::RemoveJoints(joints_);
     endJoints_[0].clear();
     endJoints_[1].clear();
     for (const Ref<RigidBody>& p : planks_)

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/layers.h"
@@ -41,4 +42,15 @@ RopeHold RopeHold::Find(Vector2 point, float radius, const SceneObject* ignore) 
         bestDist = d;
     }
     return At(best, point);
+}
+
+void Ropes::RemoveJoint(Joint* joint) {
+    if (!joint) return;
+    joint->SetEnabled(false);
+    ::Destroy(joint);
+}
+
+void Ropes::RemoveJoints(std::vector<Ref<Joint>>& joints) {
+    for (const Ref<Joint>& j : joints) RemoveJoint(j.Get());
+    joints.clear();
 }

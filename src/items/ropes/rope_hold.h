@@ -1,10 +1,13 @@
 #pragma once
 // What one end of a rope, clamp or bridge holds: the solid thing found under a point and the point
 // on it. A thing with a body is held by its body; the static ground is held where it was touched.
+#include <vector>
+
 #include "platform/base/math.h"
 #include "platform/scene/object.h"
 
 class Collider;
+class Joint;
 class RigidBody;
 
 struct RopeHold {
@@ -23,3 +26,10 @@ struct RopeHold {
     // Holds the given collider at the point on it nearest to `point`.
     static RopeHold At(Collider* collider, Vector2 point);
 };
+
+namespace Ropes {
+// Takes joints out of the world at once and destroys them at the end of the frame: whatever they
+// held is free from this step on, before any body they tied is removed.
+void RemoveJoint(Joint* joint);
+void RemoveJoints(std::vector<Ref<Joint>>& joints);
+}  // namespace Ropes

@@ -152,12 +152,7 @@ void RopeScript::DestroyRope() {
 void RopeScript::TearDown() {
     // Joints go before the nodes they hold: a joint whose body vanished first would hold its
     // other end to the world where it was.
-    for (const Ref<Joint>& j : joint2DAddeds)
-        if (Joint* joint = j.Get()) {
-            joint->SetEnabled(false);
-            ::Destroy(joint);
-        }
-    joint2DAddeds.clear();
+    Ropes::RemoveJoints(joint2DAddeds);
     if (action1) action1->OnDesTroy.RemoveListener(listen1_);
     if (action2) action2->OnDesTroy.RemoveListener(listen2_);
     action1.Reset();

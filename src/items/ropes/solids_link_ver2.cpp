@@ -44,10 +44,7 @@ void SolidsLinkVer2::OnDespawn() {
     HolderEnd.Reset();
     ListeningEventBegin.Reset();
     ListeningEventEnd.Reset();
-    if (RodLock) {
-        RodLock->SetEnabled(false);
-        ::Destroy(RodLock.Get());
-    }
+    Ropes::RemoveJoint(RodLock.Get());
     RodLock.Reset();
 }
 
@@ -82,10 +79,7 @@ ListeningEvent* HolderLink::Grab(const RopeHold& hold) {
 }
 
 void HolderLink::LetGo() {
-    if (FixedJoint* j = AnchorFixedJoint2d.Get()) {
-        j->SetEnabled(false);
-        ::Destroy(j);
-    }
+    Ropes::RemoveJoint(AnchorFixedJoint2d.Get());
     AnchorFixedJoint2d.Reset();
     if (listening_) {
         listening_->DestroyAction.RemoveListener(onDestroy_);
