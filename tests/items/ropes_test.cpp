@@ -376,6 +376,20 @@ TEST_F(Ropes, ARodLinksTheFirstTwoThingsItsClampsTouchAndLocksItsAngle) {
     // The right crate hangs off the pinned one as a bracket: it keeps its place.
     EXPECT_NEAR(At(right).y, 4, 0.3f);
     EXPECT_NEAR(At(right).x, 0.75f, 0.3f);
+    // Back in its pool and out again elsewhere: open clamps where the template has them.
+    GameObjectExtension::Despawn(rod->gameObject());
+    Frames(1);
+    auto* again = Make<SolidsLinkVer2>("RodLink", {10, 6});
+    ASSERT_EQ(again, rod);
+    EXPECT_FALSE(rod->HolderBegin || rod->HolderEnd || rod->RodLock);
+    Vector3 a = rod->HolderA->transform()->position(), b = rod->HolderB->transform()->position();
+    EXPECT_NEAR(a.x, 10 - 0.75f, 1e-3f);
+    EXPECT_NEAR(b.x, 10 + 0.75f, 1e-3f);
+    EXPECT_NEAR(a.y, 6, 1e-3f);
+    for (HolderLink* clamp : rod->GetComponentsInChildren<HolderLink>()) {
+        EXPECT_FALSE(clamp->IsConnet);
+        EXPECT_TRUE(clamp->colDetect->enabled()) << "ready to grab again";
+    }
 }
 
 TEST_F(Ropes, AClampLetsGoWhenWhatItHoldsBreaksOffOrGoes) {

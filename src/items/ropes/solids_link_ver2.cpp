@@ -12,6 +12,18 @@
 
 void SolidsLinkVer2::Awake() {
     if (!LineVisual) LineVisual.Reset(GetComponent<LineRenderer>());
+    if (HolderA) authoredA_ = {HolderA->transform()->localPosition(), HolderA->transform()->localEulerAngles()};
+    if (HolderB) authoredB_ = {HolderB->transform()->localPosition(), HolderB->transform()->localEulerAngles()};
+}
+
+void SolidsLinkVer2::OnSpawn() {
+    for (auto [body, pose] : {std::pair{HolderA.Get(), authoredA_}, std::pair{HolderB.Get(), authoredB_}}) {
+        if (!body) continue;
+        body->transform()->SetLocalPosition(pose.position);
+        body->transform()->SetLocalEulerAngles(pose.angles);
+        body->SetVelocity({0, 0});
+        body->SetAngularVelocity(0);
+    }
 }
 
 void SolidsLinkVer2::Connect(HolderLink* clamp, Collider* touched) {

@@ -28,13 +28,20 @@ public:
     // A clamp touched something it can hold.
     void Connect(HolderLink* clamp, Collider* touched);
 
-    void OnSpawn() override {}
+    // Back from its pool: the clamps where the template has them, at rest.
+    void OnSpawn() override;
     void OnDespawn() override;
     void OnCreated() override {}
 
 protected:
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    struct Pose {
+        Vector3 position, angles;
+    };
+    Pose authoredA_, authoredB_;
 };
 
 class HolderLink : public Component {
