@@ -1,5 +1,6 @@
 // Ropes as the sandbox binary runs them headless on the generated map: a rope bridge across a
-// blast crater carrying units, and a rocket towing the unit it is tied to.
+// blast crater carrying units, a rocket towing the unit it is tied to, and the hook launcher
+// answering presses on the field.
 #include "support/map_script_run.h"
 
 namespace {
@@ -64,5 +65,21 @@ TEST_F(RopeRun, ARocketTiedByARopeTowsTheUnitAndCannotFlyOff) {
     EXPECT_GT(ux - ux0, 0.2f) << "the unit is pulled toward the rocket";
     ExpectPicture("tied.png");
     ExpectPicture("towed.png");
+}
+TEST_F(RopeRun, TheHookLauncherTiesWhatAPressLandsOnOneHookAtATime) {
+    Run("wait 0.2\nspawn-unit Human -20 1.5\nspawn-unit Human -25 1.5\nspawn-item HookLauncher -16 1\nwait 1\n"
+        "tap-world -20 1.2\nframes 3\ndump one.json\ntap-world -18 7\nframes 3\ndump sky.json\n"
+        "tap-world -25 1.2\ncamera -20 2 4\nwait 1\nscreenshot hook.png\ndump two.json\n");
+    std::vector<Json> one = Roots(Dump("one.json"), "Rope", "RopeScript");
+    std::vector<Json> sky = Roots(Dump("sky.json"), "Rope", "RopeScript");
+    std::vector<Json> two = Roots(Dump("two.json"), "Rope", "RopeScript");
+    ASSERT_EQ(one.size(), 1u) << "a press on the near unit throws the hook";
+    EXPECT_GT(Children(one[0], "RopeNode"), 10u);
+    ASSERT_EQ(sky.size(), 1u);
+    EXPECT_EQ(sky[0]["id"], one[0]["id"]) << "a press on the sky throws nothing and keeps the hook";
+    ASSERT_EQ(two.size(), 1u) << "one hook at a time";
+    EXPECT_NE(two[0]["id"], one[0]["id"]);
+    EXPECT_GT(Children(two[0], "RopeNode"), Children(one[0], "RopeNode")) << "the far unit's rope is longer";
+    ExpectPicture("hook.png");
 }
 }  // namespace

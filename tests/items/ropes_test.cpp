@@ -209,6 +209,28 @@ TEST_F(Ropes, ARopeWhoseEndGoesDropsWholeAndLeavesTheOtherEndFree) {
     }
 }
 
+TEST_F(Ropes, ARopeTiedToAUnitHoldsItsBodyUntilTheUnitIsRemoved) {
+    Unit* u = SpawnUnit("Human", {0, -0.2f});
+    ASSERT_TRUE(u);
+    Frames(10);
+    BodyParts* head = Part(u, "Head");
+    ASSERT_TRUE(head);
+    Collider* post = Crate({1.5f, 1}, false, "Post");
+    Body(post)->SetGravityScale(0);
+    RopeScript* rope = Rope();
+    Vector3 h = head->transform()->position();
+    ASSERT_TRUE(rope->Init(Hold(post), RopeHold::Find({h.x, h.y}, 0.2f), 0.2f));
+    ASSERT_EQ(rope->node.front().Get(), head->GetComponent<RigidBody>());
+    head->TakeDmg(10000);
+    Frames(5);
+    ASSERT_TRUE(u->isDeath);
+    EXPECT_TRUE(rope->built()) << "the body is still there: the rope holds it";
+    Seconds(4.5f);
+    EXPECT_FALSE(InPlay(rope)) << "the unit was removed: the rope dropped";
+    EXPECT_EQ(Count("RopeNode"), 0u);
+    EXPECT_TRUE(post->GetComponents<Joint>().empty());
+}
+
 TEST_F(Ropes, TearingARopeDownLetsItsEndsGoAtOnceNotAfterItsNodes) {
     Collider* a = Crate({0, 4});
     Collider* b = Crate({1, 4});
