@@ -239,8 +239,11 @@ TEST_F(Ropes, TearingARopeDownLetsItsEndsGoAtOnceNotAfterItsNodes) {
     Frames(1);
     std::vector<Ref<Joint>> joints = rope->joint2DAddeds;
     rope->DestroyRope();
-    for (const Ref<Joint>& j : joints)
-        if (j) EXPECT_FALSE(j->InWorld()) << "every joint is out of the world before the nodes go";
+    for (const Ref<Joint>& j : joints) {
+        if (j) {
+            EXPECT_FALSE(j->InWorld()) << "every joint is out of the world before the nodes go";
+        }
+    }
     Frames(1);
     for (const Ref<Joint>& j : joints) EXPECT_FALSE(j);
     // Both crates fall freely from the first step: nothing holds them to the world.
