@@ -177,22 +177,29 @@ TEST_F(Ropes, ARopeWhoseEndGoesDropsWholeAndLeavesTheOtherEndFree) {
     struct Case {
         const char* how;
         void (*kill)(Collider* end);
+        bool destroyRope = false;  // the end carries a DestroyRope
     };
     const Case cases[] = {
         {"destroyed", [](Collider* c) { Destroy(c->gameObject()); }},
         {"switched off", [](Collider* c) { c->gameObject()->SetActive(false); }},
-        {"its DestroyRope fires", [](Collider* c) { c->GetComponent<DestroyRope>()->OnCheck(); }},
+        {"its DestroyRope fires", [](Collider* c) { c->GetComponent<DestroyRope>()->OnCheck(); }, true},
+        {"switched off with a DestroyRope", [](Collider* c) { c->gameObject()->SetActive(false); }, true},
         {"its collider leaves", [](Collider* c) { c->SetEnabled(false); }},
+        {"back from its pool before the rope looks",
+         [](Collider* c) {
+             c->gameObject()->SetActive(false);
+             c->gameObject()->SetActive(true);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         Collider* top = Crate({0, 4}, false, "Top");
         Body(top)->SetGravityScale(0);
         Ref<Collider> hung(Crate({0, 3}));
-        hung->gameObject()->AddComponent<DestroyRope>();
+        if (c.destroyRope) hung->gameObject()->AddComponent<DestroyRope>();
         RopeScript* rope = Rope();
         ASSERT_TRUE(rope->Init(Hold(top), Hold(hung.Get()), 0.2f));
-        ASSERT_TRUE(rope->action2) << "the rope listens to the end's DestroyRope";
+        EXPECT_EQ(bool(rope->action2), c.destroyRope) << "the rope listens to the end's DestroyRope";
         Frames(5);
         c.kill(hung.Get());
         Frames(2);

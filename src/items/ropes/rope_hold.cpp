@@ -13,6 +13,7 @@ RigidBody* RopeHold::body() const { return collider ? collider->attachedRigidbod
 bool RopeHold::Holds() const {
     Collider* c = collider.Get();
     if (!c || c->IsDestroyQueued() || !c->InWorld() || !c->isActiveAndEnabled()) return false;
+    if (c->activationEpoch() != epoch) return false;
     RigidBody* b = c->attachedRigidbody();
     return !b || (b->isActiveAndEnabled() && !b->IsDestroyQueued());
 }
@@ -22,6 +23,7 @@ RopeHold RopeHold::At(Collider* collider, Vector2 point) {
     if (!collider) return h;
     h.collider.Reset(collider);
     h.point = collider->ClosestPoint(point);
+    h.epoch = collider->activationEpoch();
     return h;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What one end of a rope, clamp or bridge holds: the solid thing found under a point and the point
 // on it. A thing with a body is held by its body; the static ground is held where it was touched.
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -12,12 +13,14 @@ class RigidBody;
 
 struct RopeHold {
     Ref<Collider> collider;
-    Vector2 point;  // world point on the collider
+    Vector2 point;        // world point on the collider
+    uint32_t epoch = 0;   // the collider's activation when it was taken hold of
 
     explicit operator bool() const { return bool(collider); }
     // The body that moves with the held thing; null for the static ground.
     RigidBody* body() const;
-    // Still there to hold: the collider in the world and its body switched on.
+    // Still there to hold: the collider in the world and its body switched on, and not switched off
+    // since (a thing back from its pool in between is another thing).
     bool Holds() const;
 
     // The solid thing under `point` within `radius` (something with a body before the ground; the
