@@ -140,6 +140,7 @@ TEST_F(Ropes, ARopeNeverStartsWithoutTwoDifferentEndsOrPastItsLength) {
     auto* right = two->AddComponent<BoxCollider>();
     right->SetOffset({0.3f, 0});
     Collider* far = Crate({0, 4 + 0.2f * (RopeScript::MaxNodes + 4)}, true);
+    Collider* ground2 = Ledge(-0.8f, 0, -0.9f);
     struct Case {
         const char* what;
         RopeHold begin, end;
@@ -151,6 +152,7 @@ TEST_F(Ropes, ARopeNeverStartsWithoutTwoDifferentEndsOrPastItsLength) {
         {"one collider at both ends", Hold(a), RopeHold::At(a, {0.1f, 4}), 0.2f},
         {"two colliders of one body", RopeHold::At(left, {2.7f, 4}), RopeHold::At(right, {3.3f, 4}), 0.2f},
         {"more nodes than a rope has", Hold(a), Hold(far), 0.2f},
+        {"ground to ground with no node between", RopeHold::Find({-1, -1.05f}, 0.2f), RopeHold::At(ground2, {-0.6f, -1}), 0.2f},
         {"spacing of nothing", Hold(a), Hold(b), 0},
         {"spacing not a number", Hold(a), Hold(b), NAN},
     };

@@ -42,7 +42,9 @@ bool RopeScript::Init(const RopeHold& begin, const RopeHold& end, float Distance
     if (!std::isfinite(Distance) || Distance < MinDistance || Distance > MaxDistance) return false;
     RigidBody* b = begin.body();
     if (begin.collider == end.collider || (b && b == end.body())) return false;  // never a thing to itself
-    if (NodeCount((begin.point - end.point).Magnitude(), Distance) - 2 > MaxNodes) return false;
+    int n = NodeCount((begin.point - end.point).Magnitude(), Distance);
+    if (n - 2 > MaxNodes) return false;
+    if (!b && !end.body() && n <= 2) return false;  // ground to ground with nothing between: nothing to hold
     distance = Distance;
     ends_[0] = begin;
     ends_[1] = end;

@@ -38,7 +38,8 @@ public:
 
     // Ties the rope from `end` (at hitEnd) to `begin` (at hitBegin) with nodes Distance apart.
     // Refused (false, nothing built) without both ends, with one thing at both ends, when already
-    // built, or when the span needs more than MaxNodes nodes.
+    // built, when the span needs more than MaxNodes nodes, or between two ground points too close
+    // for a node.
     bool Init(const RopeHold& begin, const RopeHold& end, float Distance);
     // Tears the rope down and takes it out of play.
     void DestroyRope();
