@@ -1,0 +1,51 @@
+#include "items/vehicles/tunnel_military.h"
+
+#include <cmath>
+
+#include "platform/scene/reflect.h"
+#include "platform/time/time.h"
+#include "pools/game_object_extension.h"
+#include "util/audio_manager.h"
+
+void TunnelMilitary::OnInit(const std::vector<Vector3>& currentScreenPos) {
+    BaseItemController::OnInit(currentScreenPos);
+    MoveIndex = 0;
+    if (WorldList.size() < 2) {
+        End();
+        return;
+    }
+    transform()->SetPosition({WorldList[0].x, WorldList[0].y, 0});
+    _isMove = true;
+    if (!CodeName.empty() && AudioManager::Instance) AudioManager::Instance->PlayLoop(CodeName);
+}
+
+void TunnelMilitary::FixedUpdate() { Step(Time::fixedDeltaTime); }
+
+void TunnelMilitary::Step(float dt) {
+    if (!_isMove) return;
+    Vector3 p = transform()->position();
+    Vector2 at{p.x, p.y}, to{WorldList[MoveIndex + 1].x, WorldList[MoveIndex + 1].y};
+    Vector2 way = to - at;
+    float left = way.Magnitude(), step = speed * dt;
+    Vector2 next = left <= step ? to : at + way * (step / left);
+    transform()->SetPosition({next.x, next.y, p.z});
+    // Nose first along the path.
+    if (left > 1e-5f) transform()->SetRotation(std::atan2(way.y, way.x) * 180.0f / float(M_PI));
+    if (Vector2::Distance(next, to) > Reach) return;
+    if (++MoveIndex >= int(WorldList.size()) - 1) End();
+}
+
+void TunnelMilitary::End() {
+    bool digging = _isMove;
+    _isMove = false;
+    if (digging && !CodeName.empty() && AudioManager::Instance) AudioManager::Instance->Stop(CodeName);
+    GameObjectExtension::Despawn(gameObject());
+}
+
+void TunnelMilitary::OnDisable() {
+    // Taken back mid-path (the battle cleared): its loop stops with it.
+    if (_isMove && !CodeName.empty() && AudioManager::Instance) AudioManager::Instance->Stop(CodeName);
+    _isMove = false;
+}
+
+REFLECT(TunnelMilitary, BaseItemController, FIELD(speed), FIELD(CodeName))
