@@ -52,11 +52,8 @@ void UFOLight::OnDisable() {
     BomberPlane::OnDisable();
     beamOut_ = false;
     if (lightEFX) Tweens::Kill(lightEFX->transform());
-    if (UFOAction) {
-        UFOAction->ReleaseAll();
-        // Bolts still under the hatch go back to their pool with the ship.
-        if (UFOAction->Spam) ExtensionMethods::DestroyAllChildWithPool(UFOAction->Spam.Get());
-    }
+    // Bolts still under the hatch go back to their pool with the ship (the beam lets go by itself).
+    if (UFOAction && UFOAction->Spam) ExtensionMethods::DestroyAllChildWithPool(UFOAction->Spam.Get());
 }
 
 REFLECT(UFOLight, BomberPlane, FIELD(lightEFX), FIELD(_scaleLightY), FIELD(_scaleLightX), FIELD(_timeScaleLightY),
