@@ -36,12 +36,13 @@ protected:
     // A map of `width` columns of dirt, `rows` deep, its top row at y = -0.5 and centred on x = 0,
     // its bomber start point at `bomberY`; generated over a few frames.
     MapGenerateManager* DirtMap(int width, int rows, float bomberY) {
-        Json map = {{"type", "MapGenerateManager"},
-                    {"Zones", {{{"VollumFloor", rows}, {"MaterialsPool", {{{"WeightRandom", 1}, {"CodeName", "Dirt"}}}}}}},
-                    {"materialPrefabs", {{{"CodeName", "Dirt"}, {"Prefabs", "template:BlockDirt"}}}},
-                    {"SizeHorizontal", width},
-                    {"PivotSpawn", {-width / 2.0f + 0.5f, -0.5f}},
-                    {"bomberPlanePosStart", "@BomberStart"}};
+        Json map = {
+            {"type", "MapGenerateManager"},
+            {"Zones", {{{"VollumFloor", rows}, {"MaterialsPool", {{{"WeightRandom", 1}, {"CodeName", "Dirt"}}}}}}},
+            {"materialPrefabs", {{{"CodeName", "Dirt"}, {"Prefabs", "template:BlockDirt"}}}},
+            {"SizeHorizontal", width},
+            {"PivotSpawn", {-width / 2.0f + 0.5f, -0.5f}},
+            {"bomberPlanePosStart", "@BomberStart"}};
         Json node = {{"name", "Map"},
                      {"components", Json::array({map})},
                      {"children", Json::array({{{"name", "BomberStart"}, {"position", {0, bomberY}}}})}};

@@ -85,7 +85,8 @@ void BomberPlane::Move() {
         Finish();
         return;
     }
-    crossing_ = Tweens::LocalMoveX(transform(), EndX(), timeMove).SetEase(Ease::Linear).OnComplete([this] { Finish(); });
+    crossing_ =
+        Tweens::LocalMoveX(transform(), EndX(), timeMove).SetEase(Ease::Linear).OnComplete([this] { Finish(); });
     if (!NameSoundMove.empty() && AudioManager::Instance) {
         AudioManager::Instance->PlayLoop(NameSoundMove);
         motorOn_ = true;
@@ -148,5 +149,5 @@ void BomberPlane::OnDisable() {
 
 REFLECT(BomberPlane, BaseItemController, FIELD(pivot), FIELD(rangeMoveX), FIELD(timeMove), FIELD(timeDelayDropBomb),
         FIELD(timeDropBombPerStep), FIELD(bombTotal), FIELD(bombPrefab), FIELD(deviceFollow), FIELD(NameSoundMove),
-        FIELD(_rangePosYStart), FIELD(CanMove), FIELD(CanDropBomb), FIELD(IsFly), FIELD(StartLeft),
-        METHOD(OnPlanInit), METHOD(SetPosStart), METHOD(Move), METHOD(Finish))
+        FIELD(_rangePosYStart), FIELD(CanMove), FIELD(CanDropBomb), FIELD(IsFly), FIELD(StartLeft), METHOD(OnPlanInit),
+        METHOD(SetPosStart), METHOD(Move), METHOD(Finish))

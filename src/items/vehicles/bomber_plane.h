@@ -13,23 +13,23 @@
 
 class BomberPlane : public BaseItemController {
 public:
-    Ref<Transform> pivot;            // bomb release point
-    float rangeMoveX = 0;            // x the plane flies to (mirrored when it comes in from the right)
-    float timeMove = 0;              // crossing time; also the wait before it goes away
-    float timeDelayDropBomb = 0;     // before the first bomb and before the escort
-    float timeDropBombPerStep = 0;   // between bombs
-    int bombTotal = 0;               // bombs per pass
+    Ref<Transform> pivot;           // bomb release point
+    float rangeMoveX = 0;           // x the plane flies to (mirrored when it comes in from the right)
+    float timeMove = 0;             // crossing time; also the wait before it goes away
+    float timeDelayDropBomb = 0;    // before the first bomb and before the escort
+    float timeDropBombPerStep = 0;  // between bombs
+    int bombTotal = 0;              // bombs per pass
     TemplateRef bombPrefab;
-    TemplateRef deviceFollow;        // the escort, a BomberPlane; optional
-    std::string NameSoundMove;       // motor sound
+    TemplateRef deviceFollow;   // the escort, a BomberPlane; optional
+    std::string NameSoundMove;  // motor sound
     float _timerDrop = 0;
     bool _isDrop = false;
     int _bombDroped = 0;
-    float _rangePosYStart = 2;       // height spread of flying planes about the map's bomber height
-    bool CanMove = true;             // crosses; otherwise it only waits and leaves
+    float _rangePosYStart = 2;  // height spread of flying planes about the map's bomber height
+    bool CanMove = true;        // crosses; otherwise it only waits and leaves
     bool CanDropBomb = true;
-    bool IsFly = true;               // at the map's bomber height; otherwise at the touched height
-    bool StartLeft = true;           // comes in at the left edge
+    bool IsFly = true;      // at the map's bomber height; otherwise at the touched height
+    bool StartLeft = true;  // comes in at the left edge
 
     // Half the map's width when the battle has no map.
     static constexpr float DefaultHalfWidth = 30;

@@ -8,8 +8,8 @@
 
 class TunnelMilitary : public BaseItemController {
 public:
-    int MoveIndex = 0;   // the point it last reached
-    float speed = 3;     // world units a second
+    int MoveIndex = 0;     // the point it last reached
+    float speed = 3;       // world units a second
     std::string CodeName;  // loop sound while it digs
     bool _isMove = false;
 

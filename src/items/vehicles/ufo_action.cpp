@@ -16,14 +16,16 @@ void Fall(Collider* c) {
 }  // namespace
 
 bool UFOAction::Catch(Collider* c) {
-    if (!c || std::any_of(collidersStay.begin(), collidersStay.end(), [c](const Ref<Collider>& r) { return r.Get() == c; }))
+    if (!c ||
+        std::any_of(collidersStay.begin(), collidersStay.end(), [c](const Ref<Collider>& r) { return r.Get() == c; }))
         return false;
     collidersStay.emplace_back(c);
     return true;
 }
 
 bool UFOAction::Release(Collider* c) {
-    auto it = std::find_if(collidersStay.begin(), collidersStay.end(), [c](const Ref<Collider>& r) { return r.Get() == c; });
+    auto it =
+        std::find_if(collidersStay.begin(), collidersStay.end(), [c](const Ref<Collider>& r) { return r.Get() == c; });
     if (it == collidersStay.end()) return false;
     collidersStay.erase(it);
     Fall(c);

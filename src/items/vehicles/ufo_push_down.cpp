@@ -29,5 +29,4 @@ void UFOPushDown::OnTriggerBegin(Collider* other) {
     rb->AddForce({0, -forcePush}, ForceMode::Force);
 }
 
-REFLECT(UFOPushDown, Component, FIELD(main), FIELD(forcePush), FIELD(speedBullet), FIELD(IsGround),
-        FIELD(FXExplosion))
+REFLECT(UFOPushDown, Component, FIELD(main), FIELD(forcePush), FIELD(speedBullet), FIELD(IsGround), FIELD(FXExplosion))
