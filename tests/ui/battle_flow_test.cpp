@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/base/image.h"
+#include "support/battle_view.h"
 #include "support/dump_json.h"
 #include "support/frame_checks.h"
 #include "support/into_battle.h"
@@ -16,23 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 using List = std::vector<std::string>;
-
-// Screen points of world points for the battle camera as the scene places it.
-struct View {
-    int width, height;
-    float camX, camY, size;
-    std::string At(float x, float y) const {
-        float ppu = float(height) / (2 * size);
-        return fmt::format("{:.0f} {:.0f}", float(width) / 2 + (x - camX) * ppu, float(height) / 2 - (y - camY) * ppu);
-    }
-};
-
-View BattleView(int w, int h) {
-    Json scene = LoadJson(fs::path(SANDBOX_SOURCE_ASSETS) / "Scenes" / "DemoScene.json");
-    Json cam = FindObject(scene, "Main Camera");
-    return {w, h, cam["position"][0].get<float>(), cam["position"][1].get<float>(),
-            cam["components"][0]["orthographicSize"].get<float>()};
-}
 
 std::string Script(const View& v) {
     // The fifth unit lands at x = -10; the hand grabs it there just after redo brings it back.
