@@ -1,50 +1,14 @@
 // 100 units brawling on the full generated map (ten fights of five against five, automatic attack
 // on, fists landing) beside 200 units standing, in the same run: update + physics per 0.02 s
 // frame, median and p95, and the cost per unit of each.
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "ragdoll_reference.h"
-#include "unit_scene.h"
+#include "frame_figures.h"
 #include "units/activity_unit.h"
 
 namespace {
 using namespace unit_scene;
-constexpr int kFrames = 600, kWarmUp = 50;
-
-struct Figures {
-    double median = 0, p95 = 0;
-    int units = 0, alive = 0;
-    float hpLost = 0;
-};
-
-float TotalHp(const std::vector<Ref<Unit>>& units) {
-    float hp = 0;
-    for (const Ref<Unit>& u : units)
-        if (u) hp += std::max(0.0f, u->currentHp);
-    return hp;
-}
-
-Figures Measure(const std::vector<Ref<Unit>>& units) {
-    for (int i = 0; i < kWarmUp; i++) Engine::Get().Frame(kFrame);
-    float hp = TotalHp(units);
-    std::vector<double> ms;
-    for (int i = 0; i < kFrames; i++) {
-        auto t0 = std::chrono::steady_clock::now();
-        Engine::Get().Frame(kFrame);
-        ms.push_back(Ms(t0));
-    }
-    Figures f{ragdoll_reference::Percentile(ms, 0.5), ragdoll_reference::Percentile(ms, 0.95), int(units.size())};
-    for (const Ref<Unit>& u : units) f.alive += u && !u->isDeath;
-    f.hpLost = hp - TotalHp(units);
-    return f;
-}
-
-Figures Standing() {
-    Fresh();
-    return Measure(SpawnRow(200));
-}
 
 // Ten fights along the map: five of team 1 facing right, five of team 2 facing left, 1 apart.
 Figures Brawling() {
