@@ -238,11 +238,17 @@ TEST_F(FlyoverTest, TheDiggerFollowsItsPathPointByPointAndEatsTheCellsOnIt) {
     EXPECT_GT(spared, 50);
 }
 
-TEST_F(FlyoverTest, ADiggerPathOfFewerThanTwoPointsEndsAtOnce) {
-    for (const std::vector<Vector3>& path : {std::vector<Vector3>{}, std::vector<Vector3>{{2, -1, 0}}}) {
+TEST_F(FlyoverTest, ADiggerThatHasNowhereToGoOrCannotMoveEndsAtOnce) {
+    struct Case {
+        std::vector<Vector3> path;
+        float speed;
+    };
+    const std::vector<Vector3> twoPoints = {{2, -1, 0}, {5, -1, 0}};
+    for (const Case& c : {Case{{}, 4}, Case{{{2, -1, 0}}, 4}, Case{twoPoints, 0}, Case{twoPoints, -3}}) {
         auto* digger = SpawnVehicle<TunnelMilitary>("Digger");
-        digger->OnInit(path);
-        EXPECT_FALSE(digger->gameObject()->activeSelf()) << path.size();
+        digger->speed = c.speed;
+        digger->OnInit(c.path);
+        EXPECT_FALSE(digger->gameObject()->activeSelf()) << c.path.size() << " points at " << c.speed;
         EXPECT_FALSE(digger->_isMove);
         Frames(3);
     }

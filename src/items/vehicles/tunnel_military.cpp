@@ -10,7 +10,8 @@
 void TunnelMilitary::OnInit(const std::vector<Vector3>& currentScreenPos) {
     BaseItemController::OnInit(currentScreenPos);
     MoveIndex = 0;
-    if (WorldList.size() < 2) {
+    // A path that goes nowhere, or a digger that cannot move along it, ends at once.
+    if (WorldList.size() < 2 || !(speed > 0)) {
         End();
         return;
     }
