@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "core/config_manager.h"
@@ -88,18 +89,27 @@ TEST_F(Validator, ContentThatOnceLoadedSilentlyIsRefusedWithItsFileAndPointer) {
     }
 }
 
-// Body-part joints: a break force of 0 would mean "breaks on the first step" to an author and
-// "cannot break" to the game, so templates write a positive force; the bands must fall in order.
-TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
-    int parts = 0;
+// An instance of every template that instantiates (those that do not are reported above), handed
+// to check with its template's path and destroyed after.
+void ForEachInstance(const std::function<void(const std::string&, SceneObject*)>& check) {
     for (const std::string& f : Resources::List("Prefabs", {".json"})) {
         std::string path = f.substr(0, f.size() - 5);
         SceneObject* o = nullptr;
         try {
             o = Template::Load(path)->Instantiate();
         } catch (const std::exception&) {
-            continue;  // reported by the test above
+            continue;
         }
+        check(path, o);
+        DestroyImmediate(o);
+    }
+}
+
+// Body-part joints: a break force of 0 would mean "breaks on the first step" to an author and
+// "cannot break" to the game, so templates write a positive force; the bands must fall in order.
+TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
+    int parts = 0;
+    ForEachInstance([&](const std::string& path, SceneObject* o) {
         for (BodyParts* bp : o->GetComponentsInChildren<BodyParts>(true)) {
             parts++;
             std::string where = path + "/" + bp->gameObject()->name();
@@ -112,8 +122,7 @@ TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
             EXPECT_GT(bp->LowBodyPartsHP, 0) << where;
             EXPECT_FALSE(bp->Codename.empty()) << where;
         }
-        DestroyImmediate(o);
-    }
+    });
     EXPECT_GT(parts, 100) << "the unit templates were seen";
 }
 
@@ -122,14 +131,7 @@ TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
 // at once or dig nowhere.
 TEST_F(Validator, EveryFlyOverTakesTimeAndEveryDiggerMoves) {
     int seen = 0;
-    for (const std::string& f : Resources::List("Prefabs", {".json"})) {
-        std::string path = f.substr(0, f.size() - 5);
-        SceneObject* o = nullptr;
-        try {
-            o = Template::Load(path)->Instantiate();
-        } catch (const std::exception&) {
-            continue;  // reported by the test above
-        }
+    ForEachInstance([&](const std::string& path, SceneObject* o) {
         for (BomberPlane* p : o->GetComponentsInChildren<BomberPlane>(true)) {
             seen++;
             EXPECT_GT(p->timeMove, 0) << path;
@@ -150,8 +152,7 @@ TEST_F(Validator, EveryFlyOverTakesTimeAndEveryDiggerMoves) {
             seen++;
             EXPECT_GT(t->speed, 0) << path;
         }
-        DestroyImmediate(o);
-    }
+    });
     EXPECT_GE(seen, 5) << "the fly-over templates were seen";
 }
 
