@@ -93,9 +93,8 @@ void BomberPlane::Move() {
     }
 }
 
-void BomberPlane::Finish() { FinishAfter(timeMove); }
-
-void BomberPlane::FinishAfter(float seconds) { Routines::Start(this, BomberRoutines::FinishAfter(this, seconds)); }
+// It waits out timeMove, then goes back to its pool.
+void BomberPlane::Finish() { Routines::Start(this, BomberRoutines::FinishAfter(this, timeMove)); }
 
 void BomberPlane::StopMotor() {
     if (!motorOn_) return;

@@ -33,8 +33,6 @@ public:
 
     // Half the map's width when the battle has no map.
     static constexpr float DefaultHalfWidth = 30;
-    // Stops the motor sound if this plane started it.
-    void StopMotor();
     // How far past the map's edge a crossing ends at the least, so the plane leaves the view.
     static constexpr float ExitMargin = 10;
 
@@ -47,12 +45,12 @@ public:
     void DropBomb();
     // Where the crossing ends: rangeMoveX on the far side, but never short of the map's edge.
     float EndX() const;
+    // Stops the motor sound if this plane started it.
+    void StopMotor();
 
 protected:
     void Update() override;
     void OnDisable() override;
-    // Waits timeMove, then the plane goes back to its pool.
-    void FinishAfter(float seconds);
 
 private:
     friend struct BomberRoutines;

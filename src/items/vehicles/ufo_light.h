@@ -20,7 +20,6 @@ public:
     void OnInit(const std::vector<Vector3>& currentScreenPos) override;
     void SetPosStart() override;
     void Finish() override;
-    bool BeamOut() const { return beamOut_; }
 
 protected:
     void Update() override;
