@@ -10,6 +10,7 @@
 #include "support/dump_json.h"
 #include "support/frame_checks.h"
 #include "support/into_battle.h"
+#include "support/read_file.h"
 #include "support/run_sandbox.h"
 #include "support/temp_dir.h"
 
@@ -183,6 +184,24 @@ TEST(BattleSelect, ALockedOrUnknownItemFailsTheScriptWithTheReason) {
         std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find(std::string("select.txt:13: select: ") + c.reason), std::string::npos) << text;
     }
+}
+// select scrolls any button of a long list into view, however far along it stands and whatever ad
+// cells stand before it, also in a list the tab has only just filled: the last item of every tab is
+// picked straight after another tab's, on a small screen.
+TEST(BattleSelect, TheLastItemOfEveryTabIsScrolledIntoViewAndPicked) {
+    Json catalog = LoadJson(fs::path(SANDBOX_SOURCE_ASSETS) / "Config" / "MemoryItem.json");
+    std::string script = kIntoBattle, last;
+    for (auto& [tab, items] : catalog.items())
+        script += "select " + (last = items["ConfigItems"].back()["CodeName"].get<std::string>()) + "\n";
+    ASSERT_FALSE(last.empty());
+    TempDir dir;
+    std::ofstream(dir.File("select.txt")) << script << "dump end.json\n";
+    ASSERT_EQ(RunSandbox("--seed 1 --scene Bootstrap --services consent=none --width 960 --height 540 "
+                         "--script select.txt --data-dir data",
+                         dir.Path().string(), dir.File("log.txt")),
+              0)
+        << ReadAll(dir.File("log.txt"));
+    EXPECT_EQ(LoadJson(dir.Path() / "end.json")["menu"]["selection"]["codeName"], last);
 }
 // --list prints every tab in menu order with the code names the catalog lets a player spawn.
 TEST(CatalogList, ListPrintsEveryTabWithItsCodeNames) {
