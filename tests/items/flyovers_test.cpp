@@ -13,6 +13,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "pools/pool.h"
+#include "util/audio_manager.h"
 #include "world/block_module.h"
 #include "world/map_generate_manager.h"
 #include "world/material_custom.h"
@@ -236,6 +237,42 @@ TEST_F(FlyoverTest, TheDiggerFollowsItsPathPointByPointAndEatsTheCellsOnIt) {
         }
     EXPECT_GT(eaten, 10);
     EXPECT_GT(spared, 50);
+}
+
+TEST_F(FlyoverTest, MotorAndLoopSoundsStopWhenTheirMachineGoesHoweverItGoes) {
+    Ref<SceneObject> manager = Template::Load("Managers/AudioManager")->Instantiate();
+    Frames(1);  // its sources are made
+    AudioManager* audio = manager->GetComponent<AudioManager>();
+    ASSERT_TRUE(audio);
+    auto playing = [&](const std::string& code) {
+        for (const Sound& s : audio->sounds)
+            if (s.CodeName == code) return s.Source && s.Source->isPlaying();
+        ADD_FAILURE() << "no sound " << code;
+        return false;
+    };
+    // Leaving by itself after its pass.
+    auto* plane = SpawnVehicle<BomberPlane>("Fighter");
+    plane->OnInit({{0, 5, 0}});
+    Frames(2);
+    EXPECT_TRUE(playing(plane->NameSoundMove));
+    Seconds(2 * plane->timeMove + 0.1f);
+    EXPECT_FALSE(plane->gameObject()->activeSelf());
+    EXPECT_FALSE(playing(plane->NameSoundMove)) << "the pass is over";
+    // At the end of its path.
+    auto* digger = SpawnVehicle<TunnelMilitary>("Digger");
+    digger->OnInit({{0, 3, 0}, {1, 3, 0}});
+    Frames(2);
+    EXPECT_TRUE(playing(digger->CodeName));
+    Seconds(1);
+    EXPECT_FALSE(digger->gameObject()->activeSelf());
+    EXPECT_FALSE(playing(digger->CodeName)) << "the path is done";
+    // Taken away mid-way, as clearing the battle does.
+    auto* ship = SpawnVehicle<UFOLight>("BeamShip");
+    ship->OnInit({{0, 0, 0}});
+    Frames(2);
+    EXPECT_TRUE(playing(ship->NameSoundMove));
+    GameObjectExtension::Despawn(ship->gameObject());
+    EXPECT_FALSE(playing(ship->NameSoundMove)) << "cleared away";
 }
 
 TEST_F(FlyoverTest, ADiggerThatHasNowhereToGoOrCannotMoveEndsAtOnce) {

@@ -81,16 +81,17 @@ float BomberPlane::EndX() const {
 
 void BomberPlane::Move() {
     crossing_.Kill();
+    // Its motor runs while it is about, crossing or only waiting to leave (a hovering ship hums).
+    if (!NameSoundMove.empty() && AudioManager::Instance) {
+        AudioManager::Instance->PlayLoop(NameSoundMove);
+        motorOn_ = true;
+    }
     if (!CanMove) {
         Finish();
         return;
     }
     crossing_ =
         Tweens::LocalMoveX(transform(), EndX(), timeMove).SetEase(Ease::Linear).OnComplete([this] { Finish(); });
-    if (!NameSoundMove.empty() && AudioManager::Instance) {
-        AudioManager::Instance->PlayLoop(NameSoundMove);
-        motorOn_ = true;
-    }
 }
 
 // It waits out timeMove, then goes back to its pool.

@@ -31,20 +31,16 @@ void TunnelMilitary::Step(float dt) {
     Vector2 next = left <= step ? to : at + way * (step / left);
     transform()->SetPosition({next.x, next.y, p.z});
     // Nose first along the path.
-    if (left > 1e-5f) transform()->SetRotation(std::atan2(way.y, way.x) * 180.0f / float(M_PI));
+    if (left > 1e-5f) transform()->SetRotation(std::atan2(way.y, way.x) * Mathf::Rad2Deg);
     if (Vector2::Distance(next, to) > Reach) return;
     if (++MoveIndex >= int(WorldList.size()) - 1) End();
 }
 
-void TunnelMilitary::End() {
-    bool digging = _isMove;
-    _isMove = false;
-    if (digging && !CodeName.empty() && AudioManager::Instance) AudioManager::Instance->Stop(CodeName);
-    GameObjectExtension::Despawn(gameObject());
-}
+// Back to its pool; its loop stops as it goes.
+void TunnelMilitary::End() { GameObjectExtension::Despawn(gameObject()); }
 
 void TunnelMilitary::OnDisable() {
-    // Taken back mid-path (the battle cleared): its loop stops with it.
+    // At the end of its path or taken back mid-path (the battle cleared), its loop stops with it.
     if (_isMove && !CodeName.empty() && AudioManager::Instance) AudioManager::Instance->Stop(CodeName);
     _isMove = false;
 }
