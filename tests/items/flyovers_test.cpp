@@ -250,14 +250,20 @@ TEST_F(FlyoverTest, MotorAndLoopSoundsStopWhenTheirMachineGoesHoweverItGoes) {
         ADD_FAILURE() << "no sound " << code;
         return false;
     };
-    // Leaving by itself after its pass.
+    // Leaving by itself after its pass; a second one a second behind keeps the shared motor going.
     auto* plane = SpawnVehicle<BomberPlane>("Fighter");
     plane->OnInit({{0, 5, 0}});
     Frames(2);
     EXPECT_TRUE(playing(plane->NameSoundMove));
-    Seconds(2 * plane->timeMove + 0.1f);
+    Seconds(1);
+    auto* next = SpawnVehicle<BomberPlane>("Fighter");
+    next->OnInit({{0, 5, 0}});
+    Seconds(2 * plane->timeMove - 1 + 0.1f);
     EXPECT_FALSE(plane->gameObject()->activeSelf());
-    EXPECT_FALSE(playing(plane->NameSoundMove)) << "the pass is over";
+    EXPECT_TRUE(playing(plane->NameSoundMove)) << "the second is still crossing";
+    Seconds(1);
+    EXPECT_FALSE(next->gameObject()->activeSelf());
+    EXPECT_FALSE(playing(plane->NameSoundMove)) << "both passes are over";
     // At the end of its path.
     auto* digger = SpawnVehicle<TunnelMilitary>("Digger");
     digger->OnInit({{0, 3, 0}, {1, 3, 0}});

@@ -9,7 +9,6 @@
 #include "platform/time/routine.h"
 #include "platform/time/time.h"
 #include "pools/game_object_extension.h"
-#include "util/audio_manager.h"
 #include "world/map_generate_manager.h"
 
 struct BomberRoutines {
@@ -82,10 +81,7 @@ float BomberPlane::EndX() const {
 void BomberPlane::Move() {
     crossing_.Kill();
     // Its motor runs while it is about, crossing or only waiting to leave (a hovering ship hums).
-    if (!NameSoundMove.empty() && AudioManager::Instance) {
-        AudioManager::Instance->PlayLoop(NameSoundMove);
-        motorOn_ = true;
-    }
+    motor_.Start(NameSoundMove);
     if (!CanMove) {
         Finish();
         return;
@@ -97,11 +93,7 @@ void BomberPlane::Move() {
 // It waits out timeMove, then goes back to its pool.
 void BomberPlane::Finish() { Routines::Start(this, BomberRoutines::FinishAfter(this, timeMove)); }
 
-void BomberPlane::StopMotor() {
-    if (!motorOn_) return;
-    motorOn_ = false;
-    if (AudioManager::Instance) AudioManager::Instance->Stop(NameSoundMove);
-}
+void BomberPlane::StopMotor() { motor_.Stop(); }
 
 void BomberPlane::StartEscort() {
     std::shared_ptr<Template> t = deviceFollow.Get();

@@ -10,6 +10,7 @@
 #include "platform/base/math.h"
 #include "platform/time/tween.h"
 #include "pools/base_item_controller.h"
+#include "util/shared_loop.h"
 
 class BomberPlane : public BaseItemController {
 public:
@@ -45,7 +46,7 @@ public:
     void DropBomb();
     // Where the crossing ends: rangeMoveX on the far side, but never short of the map's edge.
     float EndX() const;
-    // Stops the motor sound if this plane started it.
+    // Lets go of the motor sound (it stops with the last plane that holds it).
     void StopMotor();
 
 protected:
@@ -58,5 +59,5 @@ private:
     // The map's left and right edges in the world.
     static Vector2 MapEdges();
     Tween crossing_;
-    bool motorOn_ = false;
+    SharedLoop motor_;
 };

@@ -5,7 +5,6 @@
 #include "platform/scene/reflect.h"
 #include "platform/time/time.h"
 #include "pools/game_object_extension.h"
-#include "util/audio_manager.h"
 
 void TunnelMilitary::OnInit(const std::vector<Vector3>& currentScreenPos) {
     BaseItemController::OnInit(currentScreenPos);
@@ -17,7 +16,7 @@ void TunnelMilitary::OnInit(const std::vector<Vector3>& currentScreenPos) {
     }
     transform()->SetPosition({WorldList[0].x, WorldList[0].y, 0});
     _isMove = true;
-    if (!CodeName.empty() && AudioManager::Instance) AudioManager::Instance->PlayLoop(CodeName);
+    loop_.Start(CodeName);
 }
 
 void TunnelMilitary::FixedUpdate() { Step(Time::fixedDeltaTime); }
@@ -41,7 +40,7 @@ void TunnelMilitary::End() { GameObjectExtension::Despawn(gameObject()); }
 
 void TunnelMilitary::OnDisable() {
     // At the end of its path or taken back mid-path (the battle cleared), its loop stops with it.
-    if (_isMove && !CodeName.empty() && AudioManager::Instance) AudioManager::Instance->Stop(CodeName);
+    loop_.Stop();
     _isMove = false;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pools/base_item_controller.h"
+#include "util/shared_loop.h"
 
 class TunnelMilitary : public BaseItemController {
 public:
@@ -26,4 +27,5 @@ protected:
 
 private:
     void End();
+    SharedLoop loop_;
 };
