@@ -251,12 +251,12 @@ TEST_F(FlyoverTest, MotorAndLoopSoundsStopWhenTheirMachineGoesHoweverItGoes) {
         return false;
     };
     // Leaving by itself after its pass; a second one a second behind keeps the shared motor going.
-    auto* plane = SpawnVehicle<BomberPlane>("Fighter");
+    auto* plane = SpawnVehicle<BomberPlane>("FighterPass");
     plane->OnInit({{0, 5, 0}});
     Frames(2);
     EXPECT_TRUE(playing(plane->NameSoundMove));
     Seconds(1);
-    auto* next = SpawnVehicle<BomberPlane>("Fighter");
+    auto* next = SpawnVehicle<BomberPlane>("FighterPass");
     next->OnInit({{0, 5, 0}});
     Seconds(2 * plane->timeMove - 1 + 0.1f);
     EXPECT_FALSE(plane->gameObject()->activeSelf());
