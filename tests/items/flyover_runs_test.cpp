@@ -88,7 +88,7 @@ TEST_F(FlyoverRun, ADiggerDrawnOnTheMapTunnelsAlongTheStroke) {
         w, h, dir.File("dig.txt"), dir.File("data"));
     ASSERT_EQ(RunSandbox(args, dir.File(""), dir.File("log.txt")), 0) << Log();
     const Json selected = Dump("selected.json"), tunnel = Dump("tunnel.json");
-    EXPECT_EQ(selected["menu"]["selection"]["codeName"], "Digger") << "the last button of its tab, scrolled to";
+    EXPECT_EQ(selected["menu"]["selection"]["codeName"], "Digger") << "picked through the menu";
     EXPECT_EQ(selected["menu"]["selection"]["control"], "DRAW");
     EXPECT_EQ(tunnel["touch"]["lastSpawn"]["result"], "spawned");
     EXPECT_TRUE(Gone(tunnel, "Digger")) << "at the end of its path";
