@@ -1,17 +1,23 @@
 // 100 units brawling on the full generated map (ten fights of five against five, automatic attack
 // on, fists landing) beside 200 units standing, in the same run: update + physics per 0.02 s
 // frame, median and p95, and the cost per unit of each.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "frame_figures.h"
+#include "unit_scene.h"
 #include "units/activity_unit.h"
 
 namespace {
 using namespace unit_scene;
 
+Timed Standing() {
+    Fresh();
+    return Measure(SpawnRow(200));
+}
+
 // Ten fights along the map: five of team 1 facing right, five of team 2 facing left, 1 apart.
-Figures Brawling() {
+Timed Brawling() {
     Fresh();
     std::vector<Ref<Unit>> units;
     for (int fight = 0; fight < 10; fight++) {
@@ -33,7 +39,7 @@ Figures Brawling() {
 }  // namespace
 
 int main() {
-    Figures stand = Standing(), brawl = Brawling();
+    Timed stand = Standing(), brawl = Brawling();
     Engine::Get().Reset();
     std::printf("update + physics per 0.02 s frame on the full map, same run\n");
     std::printf("%-10s %6s %10s %8s %14s %11s %8s\n", "scene", "units", "median ms", "p95 ms", "median/unit us",
