@@ -10,6 +10,7 @@ struct UFORoutines {
         co_await Wait(self->timeMove);
         self->beamOut_ = false;
         if (Transform* beam = self->lightEFX ? self->lightEFX->transform() : nullptr) {
+            Tweens::Kill(beam);  // a short hover may end before the beam is all out
             float ty = self->_timeScaleLightY;
             Tweens::ScaleX(beam, UFOLight::NarrowBeam, self->_timeScaleLightX)
                 .SetEase(Ease::Linear)
