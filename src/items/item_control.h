@@ -7,6 +7,13 @@ class ItemControl : public BaseItemController {
 public:
     float Range = 0;  // clearance radius
 
+    static constexpr float MaxRange = 10;
+
     // The finger moved to posUse (world point).
     virtual void Use(Vector3 posUse) {}
+    // Nothing overlaps the circle of Range around posSpawn.
+    bool CheckSpawnNoProblem(Vector3 posSpawn) const;
+
+protected:
+    void Awake() override;
 };

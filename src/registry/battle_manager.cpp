@@ -127,6 +127,10 @@ void BattleManager::Awake() {
         }
     };
     ItemHooks::Get().GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    ItemHooks::Get().AddObjectSpawn = [this](SceneObject* obj) { AddObjectSpawn(obj); };
+    ItemHooks::Get().SpawnItem = [this](const std::string& codeName, Vector3 at) {
+        return SpamItemTapped(codeName, at).has_value();
+    };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
         Json list = Json::array();
@@ -150,7 +154,10 @@ void BattleManager::OnDestroy() {
     UnitHooks::Reset();
     AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
-    ItemHooks::Get().GetMaterialCustoms = nullptr;  // touch control keeps its own hook
+    // Touch control keeps its own hook.
+    ItemHooks::Get().GetMaterialCustoms = nullptr;
+    ItemHooks::Get().AddObjectSpawn = nullptr;
+    ItemHooks::Get().SpawnItem = nullptr;
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {
@@ -198,6 +205,13 @@ std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::s
         items.emplace_back(item);
     }
     AddCacheSpawn(d.Go.Get());
+    return d;
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemTapped(const std::string& codeName,
+                                                                          Vector3 posSpawn) {
+    auto d = SpamItem(codeName, posSpawn);
+    if (d) d->MainScript->OnInit({BaseItemController::ConvertToScreen(posSpawn)});
     return d;
 }
 

@@ -6,9 +6,7 @@
 
 #include "platform/runtime/script.h"
 #include "items/item_controller.h"
-#include "platform/render/camera.h"
 #include "platform/runtime/live_call.h"
-#include "pools/spawn_hooks.h"
 #include "registry/battle_manager.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
@@ -67,11 +65,7 @@ bool SpawnItem(const ScriptCommand& c, std::string& error) {
     if (!Finite(c, 1, x, error) || !Finite(c, 2, y, error)) return false;
     BattleManager* bm = Registry(error);
     if (!bm) return false;
-    auto spawned = bm->SpamItem(c.args[0], {x, y, 0});
-    if (!spawned) return error = "no item named '" + c.args[0] + "'", false;
-    Camera* cam = CallHook(SpawnHooks::Get().BattleCamera);
-    Vector3 screen = cam ? cam->WorldToScreenPoint({x, y, 0}) : Vector3{x, y, 0};
-    spawned->MainScript->OnInit({{screen.x, screen.y, 0}});
+    if (!bm->SpamItemTapped(c.args[0], {x, y, 0})) return error = "no item named '" + c.args[0] + "'", false;
     return true;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The block builder: a frame of builder cells that follows the finger; each cell lays a block
+// where it finds free room, lined up on a grid of Grid, and the block joins the placed objects the
+// player can undo.
+#include <vector>
+
+#include "items/item_control.h"
+#include "platform/assets/template.h"
+
+class NormalBlockBuildChild : public ItemControl {
+public:
+    TemplateRef blockSpawn;  // the block laid
+    float Grid = 0.5f;       // blocks line up on this grid; 0: exactly at the cell
+
+    // Lays a block at the cell, unless something is within Range there; the block, or null.
+    SceneObject* Build();
+    // Where the cell lays its block now.
+    Vector3 BuildPoint() const;
+
+protected:
+    void Awake() override;
+};
+
+class Normal_Block_Build : public ItemControl {
+public:
+    std::vector<Ref<NormalBlockBuildChild>> block_Build_Childs;
+
+    // A press lays blocks where it starts, as a move does.
+    void OnInit(const std::vector<Vector3>& currentScreenPos) override;
+    void Use(Vector3 posUse) override;
+};

@@ -1,0 +1,23 @@
+#include "items/tools/spawn_random_item.h"
+
+#include "items/item_hooks.h"
+#include "platform/base/log.h"
+#include "platform/scene/reflect.h"
+#include "util/extension_methods.h"
+
+void SpawnRandomItem::OnInit(const std::vector<Vector3>& currentScreenPos) {
+    ItemControl::OnInit(currentScreenPos);
+    Use();
+}
+
+std::string SpawnRandomItem::Use() {
+    std::string code = ExtensionMethods::SimplePickRandom(Items);
+    if (code.empty()) return {};
+    if (!CallHook(ItemHooks::Get().SpawnItem, code, transform()->position())) {
+        Log::Warning("SpawnRandomItem '" + gameObject()->name() + "': no item named '" + code + "'");
+        return {};
+    }
+    return code;
+}
+
+REFLECT(SpawnRandomItem, ItemControl, FIELD(Items))
