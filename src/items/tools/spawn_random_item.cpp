@@ -3,6 +3,8 @@
 #include "items/item_hooks.h"
 #include "platform/base/log.h"
 #include "platform/scene/reflect.h"
+#include "pools/game_object_extension.h"
+#include "util/audio_manager.h"
 #include "util/extension_methods.h"
 
 void SpawnRandomItem::OnInit(const std::vector<Vector3>& currentScreenPos) {
@@ -17,7 +19,9 @@ std::string SpawnRandomItem::Use() {
         Log::Warning("SpawnRandomItem '" + gameObject()->name() + "': no item named '" + code + "'");
         return {};
     }
+    if (!FxSpawn.empty()) GameObjectExtension::SpawnEffect(FxSpawn, transform()->position(), FxSeconds);
+    if (!NameSoundSpawn.empty() && AudioManager::Instance) AudioManager::Instance->Play(NameSoundSpawn);
     return code;
 }
 
-REFLECT(SpawnRandomItem, ItemControl, FIELD(Items))
+REFLECT(SpawnRandomItem, ItemControl, FIELD(Items), FIELD(FxSpawn), FIELD(NameSoundSpawn))

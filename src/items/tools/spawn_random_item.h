@@ -1,5 +1,6 @@
 #pragma once
-// The lucky box: a press drops one item drawn at random from Items where the finger is.
+// The lucky box: a press drops one item drawn at random from Items where the finger is, with a
+// puff of its effect and its sound.
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@
 class SpawnRandomItem : public ItemControl {
 public:
     std::vector<std::string> Items;  // code names it draws from
+    std::string FxSpawn;             // effect shown where an item comes; none when empty
+    std::string NameSoundSpawn;      // played as an item comes; none when empty
+
+    static constexpr float FxSeconds = 1;
 
     using ItemControl::Use;
     void OnInit(const std::vector<Vector3>& currentScreenPos) override;
