@@ -60,6 +60,10 @@ bool Normal_Block_Build::BuildAt(Vector3 at) {
 }
 
 void Normal_Block_Build::Use(Vector3 posUse) {
+    if (!UnderFinger()) {
+        transform()->SetPosition({posUse.x, posUse.y, 0});
+        return;
+    }
     Vector3 from = transform()->position(), to{posUse.x, posUse.y, 0};
     float length = Vector2{to.x - from.x, to.y - from.y}.Magnitude();
     // A bounded number of stops, however far the finger jumped.

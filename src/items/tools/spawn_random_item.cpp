@@ -9,7 +9,7 @@
 
 void SpawnRandomItem::OnInit(const std::vector<Vector3>& currentScreenPos) {
     ItemControl::OnInit(currentScreenPos);
-    Use();
+    if (UnderFinger()) Use();
 }
 
 std::string SpawnRandomItem::Use() {
