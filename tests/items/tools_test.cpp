@@ -45,10 +45,10 @@ TEST_F(Tools, ABuilderDraggedFastLaysAnUnbrokenWallOnItsGridAndEachBlockCanBeUnd
     b->Use({3.1f, 2.1f, 0});  // one frame's jump of 3 units: the brush's cells sweep x from -0.15 to 3.35
     Frames(1);
     auto at = Placed();
-    EXPECT_EQ(at.size(), 2u * 8) << "eight columns of two (x = 0 to 3.5), none skipped";
+    EXPECT_EQ(at.size(), 2u * 8) << "eight columns of two (x = -0.25 to 3.25), none skipped";
     for (auto [x, y] : at) {
-        EXPECT_FLOAT_EQ(x * 2, std::round(x * 2)) << "on the half-unit grid";
-        EXPECT_TRUE(y == 2.0f || y == 2.5f) << y;
+        EXPECT_FLOAT_EQ((x - 0.25f) * 2, std::round((x - 0.25f) * 2)) << "in the squares of the half-unit grid";
+        EXPECT_TRUE(y == 1.75f || y == 2.25f) << y;
     }
     b->Use({3.1f, 2.1f, 0});
     Frames(1);

@@ -21,9 +21,10 @@ void NormalBlockBuildChild::Awake() {
 
 Vector3 NormalBlockBuildChild::BuildPoint() const {
     Vector3 p = transform()->position();
+    // The centre of the grid square the cell is over: cells one square apart never share one.
     if (Grid > 0) {
-        p.x = std::round(p.x / Grid) * Grid;
-        p.y = std::round(p.y / Grid) * Grid;
+        p.x = (std::floor(p.x / Grid) + 0.5f) * Grid;
+        p.y = (std::floor(p.y / Grid) + 0.5f) * Grid;
     }
     return {p.x, p.y, 0};
 }

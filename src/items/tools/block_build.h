@@ -1,7 +1,7 @@
 #pragma once
 // The block builder: a frame of builder cells that follows the finger; each cell lays a block
-// where it finds free room, lined up on a grid of Grid, and the block joins the placed objects the
-// player can undo.
+// where it finds free room, in the square of a grid of Grid it is over, and the block joins the
+// placed objects the player can undo.
 #include <string>
 #include <vector>
 
@@ -11,7 +11,7 @@
 class NormalBlockBuildChild : public ItemControl {
 public:
     TemplateRef blockSpawn;  // the block laid
-    float Grid = 0.5f;       // blocks line up on this grid; 0: exactly at the cell
+    float Grid = 0.5f;       // blocks fill the squares of this grid; 0: exactly at the cell
 
     // Lays a block at the cell, unless something is within Range there; the block, or null.
     SceneObject* Build();
