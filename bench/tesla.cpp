@@ -7,40 +7,11 @@
 
 #include "items/machines/machine_tesla_coil.h"
 #include "platform/physics/rigid_body.h"
-#include "ragdoll_reference.h"
 #include "unit_scene.h"
 
 namespace {
 using namespace unit_scene;
-constexpr int kFrames = 600, kWarmUp = 50, kCoils = 20, kUnits = 200;
-
-struct Figures {
-    double median = 0, p95 = 0;
-    int alive = 0;
-    float hpLost = 0;
-};
-
-float TotalHp(const std::vector<Ref<Unit>>& units) {
-    float hp = 0;
-    for (const Ref<Unit>& u : units)
-        if (u) hp += std::max(0.0f, u->currentHp);
-    return hp;
-}
-
-Figures Measure(const std::vector<Ref<Unit>>& units) {
-    for (int i = 0; i < kWarmUp; i++) Engine::Get().Frame(kFrame);
-    float hp = TotalHp(units);
-    std::vector<double> ms;
-    for (int i = 0; i < kFrames; i++) {
-        auto t0 = std::chrono::steady_clock::now();
-        Engine::Get().Frame(kFrame);
-        ms.push_back(Ms(t0));
-    }
-    Figures f{ragdoll_reference::Percentile(ms, 0.5), ragdoll_reference::Percentile(ms, 0.95)};
-    for (const Ref<Unit>& u : units) f.alive += u && !u->isDeath;
-    f.hpLost = hp - TotalHp(units);
-    return f;
-}
+constexpr int kCoils = 20, kUnits = 200;
 
 // The coils hang in a row over the crowd's heads, held where they are, and are switched on as
 // they come (their templates are authored on).
@@ -55,11 +26,11 @@ void HangCoils() {
 
 int main() {
     Fresh();
-    Figures stand = Measure(SpawnRow(kUnits));
+    Timed stand = Measure(SpawnRow(kUnits));
     Fresh();
     std::vector<Ref<Unit>> crowd = SpawnRow(kUnits);
     HangCoils();
-    Figures zapped = Measure(crowd);
+    Timed zapped = Measure(crowd);
     Engine::Get().Reset();
     std::printf("update + physics per 0.02 s frame on the full map, %d units, same run\n", kUnits);
     std::printf("%-22s %10s %8s %8s %14s\n", "scene", "median ms", "p95 ms", "alive", "hp lost timed");
