@@ -95,3 +95,17 @@ TEST_F(ToolRun, AWallLaidWithTheBlockBuilderIsTakenBackBlockByBlockWithTheUndoOf
     EXPECT_GT(Changed(a, b), 0.01) << "the top of the wall is gone";
 }
 }  // namespace
+
+namespace {
+TEST_F(ToolRun, ChoosingTheLuckyBoxDropsNothingAndEachPressDropsOneItemWhereItLands) {
+    Run("dump start.json\nselect LuckyBox\nframes 3\ndump chosen.json\ntap-world 8 3\nwait 0.6\ndump one.json\n"
+        "tap-world 12 3\nwait 0.6\ndump two.json\n");
+    size_t chosen = Dump("chosen.json")["items"].size();
+    EXPECT_EQ(chosen, Dump("start.json")["items"].size()) << "choosing the box dropped nothing";
+    Json one = Dump("one.json")["items"], two = Dump("two.json")["items"];
+    ASSERT_EQ(one.size(), chosen + 1) << "a press drops one item";
+    EXPECT_NEAR(one.back()["position"][0].get<float>(), 8, 0.6f);
+    ASSERT_EQ(two.size(), chosen + 2);
+    EXPECT_NEAR(two.back()["position"][0].get<float>(), 12, 0.6f);
+}
+}  // namespace
