@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -97,15 +98,35 @@ TEST_F(ToolRun, AWallLaidWithTheBlockBuilderIsTakenBackBlockByBlockWithTheUndoOf
 }  // namespace
 
 namespace {
+// The active things at the scene's root that the lucky box can drop, by name.
+std::map<std::string, Json> Drops(const Json& dump) {
+    Json box = LoadJson(std::filesystem::path(SANDBOX_SOURCE_ASSETS) / "Prefabs/Items/Tools/LuckyBox.json");
+    Json items;
+    for (const Json& c : box["components"])
+        if (c["type"] == "SpawnRandomItem") items = c["Items"];
+    std::map<std::string, Json> found;
+    for (const Json& o : dump["objects"]) {
+        const std::string name = o["name"];
+        for (const Json& code : items)
+            if (o["active"].get<bool>() && name.rfind(code.get<std::string>(), 0) == 0) found[name] = o;
+    }
+    return found;
+}
+
 TEST_F(ToolRun, ChoosingTheLuckyBoxDropsNothingAndEachPressDropsOneItemWhereItLands) {
     Run("dump start.json\nselect LuckyBox\nframes 3\ndump chosen.json\ntap-world 8 3\nwait 0.6\ndump one.json\n"
         "tap-world 12 3\nwait 0.6\ndump two.json\n");
-    size_t chosen = Dump("chosen.json")["items"].size();
-    EXPECT_EQ(chosen, Dump("start.json")["items"].size()) << "choosing the box dropped nothing";
-    Json one = Dump("one.json")["items"], two = Dump("two.json")["items"];
-    ASSERT_EQ(one.size(), chosen + 1) << "a press drops one item";
-    EXPECT_NEAR(one.back()["position"][0].get<float>(), 8, 0.6f);
-    ASSERT_EQ(two.size(), chosen + 2);
-    EXPECT_NEAR(two.back()["position"][0].get<float>(), 12, 0.6f);
+    auto start = Drops(Dump("start.json")), chosen = Drops(Dump("chosen.json"));
+    auto one = Drops(Dump("one.json")), two = Drops(Dump("two.json"));
+    EXPECT_EQ(chosen.size(), start.size()) << "choosing the box dropped nothing";
+    ASSERT_EQ(one.size(), chosen.size() + 1) << "a press drops one item";
+    ASSERT_EQ(two.size(), chosen.size() + 2);
+    auto added = [](const std::map<std::string, Json>& after, const std::map<std::string, Json>& before) {
+        for (const auto& [name, o] : after)
+            if (!before.count(name)) return o["position"][0].get<float>();
+        return -100.0f;
+    };
+    EXPECT_NEAR(added(one, chosen), 8, 0.6f);
+    EXPECT_NEAR(added(two, one), 12, 0.6f);
 }
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(ToolsOnPieces, ADrawnFireLineLightsEveryMaterialAlongItsWayAndNothingBesi
 TEST_F(ToolsOnPieces, AToolTheMenuBringsOutWithoutAFingerLaysBurnsAndDropsNothing) {
     MaterialCustom* piece = Piece(0);
     Frames(5);
-    size_t items = bm->PresentItems().size();
+    size_t spawns = bm->CacheSpawns.size();
     for (const char* code : {"BlockBuilder", "FireLine", "LuckyBox"}) {
         auto d = bm->SpamItem(code, {0, -0.5f, 0});
         ASSERT_TRUE(d) << code;
@@ -101,7 +101,8 @@ TEST_F(ToolsOnPieces, AToolTheMenuBringsOutWithoutAFingerLaysBurnsAndDropsNothin
         Frames(3);
         EXPECT_TRUE(bm->ObjectSpawns.empty()) << code;
         EXPECT_FALSE(piece->isBurn) << code;
-        EXPECT_EQ(bm->PresentItems().size(), items) << code;
+        EXPECT_EQ(bm->CacheSpawns.size(), spawns + 1) << code << ": the tool, and nothing it dropped";
+        spawns = bm->CacheSpawns.size();
         GameObjectExtension::Despawn(d->Go.Get());
     }
 }
@@ -135,26 +136,27 @@ TEST_F(Tools, TheChestCountsRealSecondsFrom35AndGoesBackToItsPoolWhileTheGameSta
 }
 
 TEST_F(Tools, TheLuckyBoxDropsOneItemOfItsListWhereTheFingerIs) {
-    size_t before = bm->PresentItems().size();
+    size_t before = bm->CacheSpawns.size();
     auto* box = Tool<SpawnRandomItem>("LuckyBox", {2, 3});
     ASSERT_TRUE(box);
     ASSERT_FALSE(box->Items.empty());
-    std::vector<ItemController*> items = bm->PresentItems();
-    ASSERT_EQ(items.size(), before + 1);
-    ItemController* dropped = items.back();
-    EXPECT_NE(std::find(box->Items.begin(), box->Items.end(), dropped->codeName), box->Items.end()) << dropped->codeName;
-    EXPECT_NEAR(dropped->transform()->position().x, 2, 0.05f);
-    // Every name on the shipped list spawns.
-    for (const std::string& code : box->Items) {
+    // Every name on the shipped list drops (bombs and guns alike), at the box.
+    const std::vector<std::string> shipped = box->Items;
+    for (const std::string& code : shipped) {
         box->Items = {code};
         EXPECT_EQ(box->Use(), code);
+        SceneObject* dropped = bm->CacheSpawns.back().Get();
+        ASSERT_TRUE(dropped) << code;
+        EXPECT_EQ(dropped->name().rfind(code, 0), 0u) << dropped->name();
+        EXPECT_NEAR(dropped->transform()->position().x, 2, 0.05f) << code;
     }
+    EXPECT_EQ(bm->CacheSpawns.size(), before + 2 + shipped.size()) << "the box, its press's drop, one per Use";
     box->Items = {"NoSuchItem"};
     int warnings = Log::WarningCount();
-    size_t now = bm->PresentItems().size();
+    size_t now = bm->CacheSpawns.size();
     EXPECT_EQ(box->Use(), "");
     EXPECT_GT(Log::WarningCount(), warnings) << "an unknown name is told, not dropped silently";
-    EXPECT_EQ(bm->PresentItems().size(), now);
+    EXPECT_EQ(bm->CacheSpawns.size(), now);
 }
 
 // Authored values a tool cannot work with are refused, named in the log, with a harmless value.
