@@ -269,3 +269,27 @@ TEST_F(Machines, TheFanSpinsUpAndBlowsACrateAwayWhileOnAndCoastsToAStopWhenOff) 
     EXPECT_NEAR(later->position().x, 1.5f, 0.05f) << "no wind while off";
 }
 }  // namespace
+
+namespace {
+// The plate rides its springs straight above the base, level with it, under a load dropped off
+// centre: it neither shears off sideways nor tips, and bottoms out on the base rather than sinking
+// through it.
+TEST_F(Machines, TheSpringTablesPlateStaysLevelAboveItsBaseUnderAnOffCentreLoad) {
+    SpringTable* s = Spawned<SpringTable>("SpringTable", {0, -0.9f});
+    ASSERT_TRUE(s);
+    Seconds(1);
+    SceneObject* load = SceneObject::Create("Load");
+    load->transform()->SetPosition({0.45f, 0.6f, 0});
+    load->AddComponent<RigidBody>()->SetMass(8);
+    load->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f});
+    for (int i = 0; i < 4; i++) {
+        Seconds(0.5f);
+        Vector3 base = s->target1->position(), plate = s->target2->position();
+        float tilt = std::fabs(std::remainder(s->target2->rotation() - s->target1->rotation(), 360.0f));
+        EXPECT_NEAR(plate.x, base.x, 0.05f) << "no sideways slide, " << i;
+        EXPECT_LT(tilt, 3) << "level with the base, " << i;
+        EXPECT_GT(plate.y - base.y, 0.17f) << "never through the base, " << i;
+        EXPECT_NEAR(s->Loxos[0]->localScale().y, Vector2(plate.x - base.x, plate.y - base.y).Magnitude(), 1e-3f);
+    }
+}
+}  // namespace
