@@ -68,7 +68,8 @@ void Normal_Block_Build::Use(Vector3 posUse) {
     Vector3 from = transform()->position(), to{posUse.x, posUse.y, 0};
     float length = Vector2{to.x - from.x, to.y - from.y}.Magnitude();
     // A bounded number of stops, however far the finger jumped.
-    int stops = std::clamp(int(std::ceil(length / StepLength())), 1, MaxStops);
+    float wanted = std::ceil(length / StepLength());
+    int stops = !(wanted < float(MaxStops)) ? MaxStops : std::max(1, int(wanted));
     bool built = false;
     for (int i = 1; i <= stops; i++) {
         float t = float(i) / float(stops);
