@@ -6,9 +6,7 @@
 
 #include "platform/runtime/script.h"
 #include "items/item_controller.h"
-#include "platform/render/camera.h"
 #include "platform/runtime/live_call.h"
-#include "pools/spawn_hooks.h"
 #include "registry/battle_manager.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
@@ -74,12 +72,7 @@ bool SpawnItem(const ScriptCommand& c, std::string& error) {
     }
     BattleManager* bm = Registry(error);
     if (!bm) return false;
-    auto spawned = bm->SpamItem(c.args[0], points.back());
-    if (!spawned) return error = "no item named '" + c.args[0] + "'", false;
-    Camera* cam = CallHook(SpawnHooks::Get().BattleCamera);
-    for (Vector3& p : points) p = cam ? cam->WorldToScreenPoint(p) : p;
-    for (Vector3& p : points) p.z = 0;
-    spawned->MainScript->OnInit(points);
+    if (!bm->SpamItemDragged(c.args[0], points)) return error = "no item named '" + c.args[0] + "'", false;
     return true;
 }
 
