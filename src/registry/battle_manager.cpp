@@ -4,6 +4,7 @@
 
 #include "pools/game_object_extension.h"
 #include "services/ads_hooks.h"
+#include "services/tracking_manager.h"
 #include "services/unlock_ads_item.h"
 #include "pools/main_id.h"
 #include "units/listening_event.h"
@@ -127,6 +128,10 @@ void BattleManager::Awake() {
         }
     };
     ItemHooks::Get().GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    ItemHooks::Get().AddObjectSpawn = [this](SceneObject* obj) { AddObjectSpawn(obj); };
+    ItemHooks::Get().SpawnItem = [this](const std::string& codeName, Vector3 at) {
+        return SpamItemTapped(codeName, at).has_value();
+    };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
         Json list = Json::array();
@@ -150,7 +155,10 @@ void BattleManager::OnDestroy() {
     UnitHooks::Reset();
     AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
-    ItemHooks::Get().GetMaterialCustoms = nullptr;  // touch control keeps its own hook
+    // Touch control keeps its own hook.
+    ItemHooks::Get().GetMaterialCustoms = nullptr;
+    ItemHooks::Get().AddObjectSpawn = nullptr;
+    ItemHooks::Get().SpawnItem = nullptr;
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {
@@ -185,6 +193,7 @@ std::optional<DataPool<Unit>> BattleManager::SpamMod(const std::string& modId, V
         return std::nullopt;
     }
     ApplyDataSetupMod::Dress(*d->MainScript.Get(), modId, *setup);
+    TrackingManager::TrackingModSpawn();
     return d;
 }
 
@@ -198,6 +207,22 @@ std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::s
         items.emplace_back(item);
     }
     AddCacheSpawn(d.Go.Get());
+    return d;
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemTapped(const std::string& codeName,
+                                                                          Vector3 posSpawn) {
+    return SpamItemDragged(codeName, {posSpawn});
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemDragged(const std::string& codeName,
+                                                                           const std::vector<Vector3>& worldPoints) {
+    if (worldPoints.empty()) return std::nullopt;
+    auto d = SpamItem(codeName, worldPoints.back());
+    if (!d) return d;
+    std::vector<Vector3> screen;
+    for (const Vector3& p : worldPoints) screen.push_back(BaseItemController::ConvertToScreen(p));
+    d->MainScript->OnInit(screen);
     return d;
 }
 

@@ -31,6 +31,8 @@ public:
     bool solidColliders = false;
 
 protected:
+    // Particles that do something are never thinned to save drawing.
+    void Awake() override;
     void LateUpdate() override;
 
 private:
