@@ -31,10 +31,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace unit_scene;
-constexpr int kFrames = 500, kWarmUp = 50, kChurn = 20000;
+constexpr int kFrames = 500, kWarmUp = 50, kSettle = 100, kChurn = 20000;
 
 struct Figures {
-    double median = 0, p95 = 0, worst = 0;
+    double median = 0, p95 = 0, worst = 0, worstSettled = 0;
     double allocationsPerFrame = 0;
     int shots = 0;
 };
@@ -60,6 +60,9 @@ Figures Measure(const std::vector<ActivityItem*>& guns) {
     f.median = ragdoll_reference::Percentile(ms, 0.5);
     f.p95 = ragdoll_reference::Percentile(ms, 0.95);
     f.worst = *std::max_element(ms.begin(), ms.end());
+    // Once the pools of tracers and impact effects have grown to what the fire keeps in flight
+    // (the fire starts with the warm-up: these frames come after its third second).
+    f.worstSettled = *std::max_element(ms.begin() + kSettle, ms.end());
     f.allocationsPerFrame = double(allocated) / kFrames;
     return f;
 }
@@ -105,12 +108,14 @@ int main() {
     Churn churn = MeasureChurn();
     Engine::Get().Reset();
     std::printf("update + physics per 0.02 s frame, 100 units on the full map, %d frames, same run\n", kFrames);
-    std::printf("%-22s %10s %8s %9s %8s %14s\n", "scene", "median ms", "p95 ms", "worst ms", "shots", "allocs/frame");
+    std::printf("%-22s %10s %8s %9s %14s %8s %14s\n", "scene", "median ms", "p95 ms", "worst ms",
+                "worst after 3 s", "shots", "allocs/frame");
     for (const auto& [name, f] : {std::pair{"standing", stand}, std::pair{"10 miniguns on fire", fire}})
-        std::printf("%-22s %10.3f %8.3f %9.3f %8d %14.1f\n", name, f.median, f.p95, f.worst, f.shots,
-                    f.allocationsPerFrame);
-    std::printf("firing / standing: median %.2f, p95 %.2f, worst firing frame / standing p95 %.2f (target at most 2)\n",
-                fire.median / stand.median, fire.p95 / stand.p95, fire.worst / stand.p95);
+        std::printf("%-22s %10.3f %8.3f %9.3f %14.3f %8d %14.1f\n", name, f.median, f.p95, f.worst, f.worstSettled,
+                    f.shots, f.allocationsPerFrame);
+    std::printf("firing / standing: median %.2f, p95 %.2f; worst firing frame / standing p95 %.2f, after 3 s %.2f "
+                "(target at most 2)\n",
+                fire.median / stand.median, fire.p95 / stand.p95, fire.worst / stand.p95, fire.worstSettled / stand.p95);
     if (fire.shots > 0)
         std::printf("allocations per shot beyond standing: %.2f\n",
                     (fire.allocationsPerFrame - stand.allocationsPerFrame) * kFrames / fire.shots);
