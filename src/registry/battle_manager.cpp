@@ -126,7 +126,15 @@ void BattleManager::Awake() {
             camUnit.Reset(u);
         }
     };
-    ItemHooks::Get().GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    ItemHooks& itemHooks = ItemHooks::Get();
+    itemHooks.GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    itemHooks.SpamUnit = [this](const std::string& code, Vector3 pos) -> Unit* {
+        auto d = SpamUnit(code, pos);
+        return d ? d->MainScript.Get() : nullptr;
+    };
+    itemHooks.GetNearestUnitExcept = [this](Vector3 center, float& dis, const std::vector<Unit*>& except) {
+        return GetNearestEnemy(center, dis, {}, true, except);
+    };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
         Json list = Json::array();
@@ -150,7 +158,11 @@ void BattleManager::OnDestroy() {
     UnitHooks::Reset();
     AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
-    ItemHooks::Get().GetMaterialCustoms = nullptr;  // touch control keeps its own hook
+    // Touch control keeps its own hook.
+    ItemHooks& itemHooks = ItemHooks::Get();
+    itemHooks.GetMaterialCustoms = nullptr;
+    itemHooks.SpamUnit = nullptr;
+    itemHooks.GetNearestUnitExcept = nullptr;
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {

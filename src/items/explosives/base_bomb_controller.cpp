@@ -28,7 +28,10 @@ void BaseBombController::SetStatusStartUp() {
 }
 
 void BaseBombController::OnCollisionBegin(const Collision&) {
-    if (!IsLife) return;
+    if (IsLife) Detonate();
+}
+
+void BaseBombController::Detonate() {
     ExplodenFinish();
     Active(RangeExplosion);
 }
@@ -77,4 +80,5 @@ REFLECT(BaseBombController, BaseItemController, FIELD(FX_Impact), FIELD(ScaleFX)
         FIELD(Smoke), FIELD(typeBomb), FIELD(NameSoundImpact), FIELD(NameSoundSpawn), FIELD(MinRelativeVelocity),
         FIELD(RangeExplosion), FIELD(DmgExplosion), FIELD(PowerExplosion), FIELD(BlockToExplodeTotal),
         FIELD(layerCell), FIELD(RangePunch), FIELD(UseShockWave), FIELD(SoundAppearanceRate), FIELD(DameBurn),
-        FIELD(RangeBurn), METHOD(SetStatusStartUp), METHOD(ItemImpact), METHOD(ExplodenFinish))
+        FIELD(RangeBurn), METHOD(SetStatusStartUp), METHOD(ItemImpact), METHOD(ExplodenFinish),
+        METHOD(Detonate))

@@ -49,6 +49,8 @@ public:
     virtual void ItemImpact();
     virtual void SetBombDespawn();
     virtual void ExplodenFinish();
+    // Goes off where it is now, as on its first contact.
+    void Detonate();
     // Sets burning every material within Range of the bomb.
     void Burn(float Range, float dameBurn);
     // Whether this blast is heard: always, or 4 times in 10 with SoundAppearanceRate.
