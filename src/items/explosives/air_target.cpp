@@ -39,7 +39,7 @@ void AirTarget::FindTarget() {
     for (const Ref<Unit>& u : unitsMain)
         if (u) skip.push_back(u.Get());
     float dis = 0;
-    Vector3 at = main->position();
+    Vector3 at = main->transform()->position();
     Unit* target = CallHook(ItemHooks::Get().GetNearestUnitExcept, at, dis, skip);
     float dt = Time::deltaTime;
     if (target && currentActive > TimeActive) {
@@ -55,15 +55,15 @@ void AirTarget::FindTarget() {
             }
         } else {
             Vector2 hover = target->PosMain() + Vector2(0, Height);
-            Vector2 off = main->position() - hover;
+            Vector2 off = Vector2(at) - hover;
             if (off.Magnitude() > RangeMoveToTarget) off = off.Normalized() * RangeMoveToTarget;
             PosTarget = {hover.x + off.x, hover.y + off.y, 0};
             Face(target);
             main->SetGravityScale(0);
             main->SetVelocity({0, 0});
-            main->MovePosition(Vector2::MoveTowards(main->position(), Vector2(PosTarget), Speed * dt));
+            main->MovePosition(Vector2::MoveTowards(Vector2(at), Vector2(PosTarget), Speed * dt));
         }
-    } else if (Physics::Raycast(main->position(), {0, -1}, DurationWithGround, IsGround)) {
+    } else if (Physics::Raycast(Vector2(at), {0, -1}, DurationWithGround, IsGround)) {
         main->SetGravityScale(RiseGravity);
     } else {
         main->SetGravityScale(0);

@@ -15,7 +15,7 @@ void BombMove::Awake() {
 
 void BombMove::FixedUpdate() {
     if (!isActive || !rigidbody2D) return;
-    Vector2 at = rigidbody2D->position();
+    Vector2 at = transform()->position();
     float dis = 0;
     Unit* target = CallHook(ItemHooks::Get().GetNearestUnitExcept, Vector3{at.x, at.y, 0}, dis, std::vector<Unit*>{});
     if (!target || dis > RangeLockAt) return;
