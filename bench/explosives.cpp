@@ -1,0 +1,172 @@
+// Explosives over the full generated map of the map test scene with 200 units standing on it: 20
+// bombs going off within one second at points drawn over the whole map, and a cluster splitting
+// into 30 bomblets over the crowd, each beside the frame of the same 200 units standing with
+// nothing going off, measured in the same run. Frames are 0.02 s, update + physics, one physics
+// step each. The pools are warmed first (bombs, bomblets, shells, effects, shock waves), so a
+// frame never pays for a pool's growth; the figures say how many instances the pools made while
+// measured.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "items/explosives/base_bomb_controller.h"
+#include "items/explosives/cluster_bomb.h"
+#include "platform/base/random.h"
+#include "platform/time/loop.h"
+#include "platform/time/frame_profile.h"
+#include "pools/game_object_extension.h"
+#include "pools/pool.h"
+#include "pools/pool_manager.h"
+#include "ragdoll_reference.h"
+#include "unit_scene.h"
+
+namespace {
+using namespace unit_scene;
+constexpr int kUnits = 200, kBlasts = 20, kBomblets = 30, kStandingFrames = 150, kAfterFrames = 100;
+
+struct Figures {
+    double standingMedian = 0, median = 0, worst = 0, worstPhysics = 0;
+    int made = 0;  // instances the pools made during the measured frames
+};
+Figures g_blasts, g_cluster;
+
+int PoolInstances() {
+    int n = 0;
+    for (const auto& p : GameObjectExtension::Manager().currentPools()) n += p->Count();
+    return n;
+}
+
+std::shared_ptr<Template> Explosive(const char* code) { return Template::Load(std::string("Explosives/") + code); }
+
+// Enough idle instances of everything a burst of blasts spawns, made before anything is timed.
+void WarmPools() {
+    std::vector<SceneObject*> made;
+    auto warm = [&](const std::shared_ptr<Template>& t, int n) {
+        for (int i = 0; i < n; i++) made.push_back(GameObjectExtension::Spawn(t, {0, 60, 0}));
+    };
+    warm(Explosive("Bomb"), kBlasts);
+    warm(Explosive("ClusterBomb"), 1);
+    warm(Explosive("Bomblet"), kBomblets);
+    warm(Explosive("ClusterShell"), 2);
+    warm(Explosive("ShockWave"), kBlasts + kBomblets);
+    warm(Template::Load("Explosion"), kBlasts + kBomblets + 1);
+    // Broken cells show their material's impact effect.
+    for (const char* m : {"Grass", "Dirt", "Sand", "Clay", "Stone"}) warm(Template::Load(std::string(m) + "_In_FXImpact"), 60);
+    for (SceneObject* o : made) GameObjectExtension::Despawn(o);
+    Engine::Get().Frame(kFrame);
+}
+
+struct FrameMs {
+    double total = 0, physics = 0;
+};
+
+FrameMs Frame() {
+    auto t0 = std::chrono::steady_clock::now();
+    Engine::Get().Frame(kFrame);
+    return {Ms(t0), FrameProfile::Get().last().part(FramePart::Physics)};
+}
+
+// The same 200 units with nothing going off: the reference of every figure here.
+double StandingMedian() {
+    std::vector<double> ms;
+    for (int i = 0; i < kStandingFrames; i++) ms.push_back(Frame().total);
+    return ragdoll_reference::Percentile(ms, 0.5);
+}
+
+void Record(Figures& f, const std::vector<FrameMs>& frames, int madeBefore) {
+    std::vector<double> ms;
+    for (const FrameMs& m : frames) ms.push_back(m.total);
+    f.median = ragdoll_reference::Percentile(ms, 0.5);
+    auto worst = std::max_element(frames.begin(), frames.end(),
+                                  [](const FrameMs& a, const FrameMs& b) { return a.total < b.total; });
+    f.worst = worst->total;
+    f.worstPhysics = worst->physics;
+    f.made = PoolInstances() - madeBefore;
+}
+
+// 20 bombs set off over one second (one every 2 or 3 frames) at x drawn over the whole map, just
+// above the ground where the crowd stands, then the frames while the smoke clears.
+void BM_TwentyBlastsInOneSecond(benchmark::State& state) {
+    for (auto _ : state) {
+        Fresh();
+        SpawnRow(kUnits);
+        for (int i = 0; i < 100; i++) Engine::Get().Frame(kFrame);
+        WarmPools();
+        g_blasts.standingMedian = StandingMedian();
+        int before = PoolInstances();
+        std::vector<FrameMs> ms;
+        int fired = 0;
+        for (int i = 0; i < 50 + kAfterFrames; i++) {
+            if (fired < kBlasts && i * kBlasts >= fired * 50) {
+                float x = Random::Range(-29.0f, 29.0f);
+                SceneObject* o = GameObjectExtension::Spawn(Explosive("Bomb"), {x, 1.5f, 0});
+                auto* bomb = o->GetComponent<BaseBombController>();
+                bomb->SetStatusStartUp();
+                bomb->Detonate();
+                fired++;
+            }
+            ms.push_back(Frame());
+        }
+        Record(g_blasts, ms, before);
+        state.SetIterationTime(g_blasts.worst / 1000);
+        state.counters["median_ms"] = g_blasts.median;
+        state.counters["worst_ms"] = g_blasts.worst;
+        state.counters["standing_ms"] = g_blasts.standingMedian;
+        Engine::Get().Reset();
+    }
+}
+BENCHMARK(BM_TwentyBlastsInOneSecond)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One cluster splitting 30 bomblets over the middle of the crowd; timed from the split until the
+// last bomblet has gone off and the smoke cleared.
+void BM_ThirtyBombletCluster(benchmark::State& state) {
+    for (auto _ : state) {
+        Fresh();
+        SpawnRow(kUnits);
+        for (int i = 0; i < 100; i++) Engine::Get().Frame(kFrame);
+        WarmPools();
+        g_cluster.standingMedian = StandingMedian();
+        int before = PoolInstances();
+        SceneObject* o = GameObjectExtension::Spawn(Explosive("ClusterBomb"), {0, 6, 0});
+        auto* cluster = o->GetComponent<ClusterBomb>();
+        cluster->vollum = kBomblets;
+        cluster->range = 3;
+        cluster->SetStatusStartUp();
+        std::vector<FrameMs> ms;
+        auto t0 = std::chrono::steady_clock::now();
+        cluster->Spawn();
+        double split = Ms(t0);
+        for (int i = 0; i < 150; i++) ms.push_back(Frame());
+        ms.front().total += split;  // the split belongs to the frame it happens in
+        Record(g_cluster, ms, before);
+        state.SetIterationTime(g_cluster.worst / 1000);
+        state.counters["median_ms"] = g_cluster.median;
+        state.counters["worst_ms"] = g_cluster.worst;
+        state.counters["standing_ms"] = g_cluster.standingMedian;
+        Engine::Get().Reset();
+    }
+}
+BENCHMARK(BM_ThirtyBombletCluster)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nExplosives with %d units on the full map (frame = update + physics per 0.02 s), each beside the\n"
+                "median frame of the same units standing with nothing going off, measured in the same run\n",
+                kUnits);
+    std::printf("%-26s %12s %10s %10s %18s %14s %12s\n", "scene", "standing ms", "median ms", "worst ms",
+                "worst's physics ms", "worst/standing", "pool growth");
+    auto row = [](const char* name, const Figures& f) {
+        if (f.standingMedian <= 0) return;
+        std::printf("%-26s %12.3f %10.3f %10.3f %18.3f %14.2f %12d\n", name, f.standingMedian, f.median, f.worst,
+                    f.worstPhysics, f.worst / f.standingMedian, f.made);
+    };
+    row("20 blasts in one second", g_blasts);
+    row("30-bomblet cluster", g_cluster);
+    return 0;
+}
