@@ -12,6 +12,7 @@
 #include "items/explosives/cluster_bomb.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/layers.h"
+#include "world/map_generate_manager.h"
 #include "platform/physics/rigid_body.h"
 #include "units/body_parts.h"
 
@@ -239,5 +240,40 @@ TEST_F(BombTest, TheClusterSplitsItsHeightAboveTheGround) {
     EXPECT_LE(splitAt, -0.5f + cluster->SplitHeight);
     EXPECT_GT(splitAt, -0.5f + cluster->SplitHeight - 0.6f) << "as soon as the ground is within reach";
     EXPECT_EQ(Live("Bomblet"), size_t(cluster->vollum));
+}
+}  // namespace
+
+namespace {
+TEST_F(BombTest, BombsAndAirStrikesStartFromTheBomberHeightOfTheMapTheyFallOn) {
+    struct Case {
+        bool map, bomberStart;
+        float expected;
+    } cases[] = {{false, false, BaseBombController::DefaultDropHeight},
+                 {true, false, 12 + BaseBombController::DefaultDropHeight},
+                 {true, true, 75}};
+    for (const Case& c : cases) {
+        SceneObject* mapObject = nullptr;
+        if (c.map) {
+            mapObject = SceneObject::Create("Map");
+            auto* map = mapObject->AddComponent<MapGenerateManager>();
+            map->PivotSpawn = {-100, 12};  // a taller map than the battle's
+            if (c.bomberStart) {
+                SceneObject* start = SceneObject::Create("BomberStart");
+                start->transform()->SetPosition({0, 75, 0});
+                start->transform()->SetParent(mapObject->transform());
+                map->bomberPlanePosStart.Reset(start->transform());
+            }
+        }
+        auto* bomb = Place<BaseBombController>("Bomb", {0, 0});
+        bomb->OnInit({{-7, 3, 0}});
+        EXPECT_EQ(Vector2(bomb->transform()->position()), Vector2(-7, c.expected)) << c.map << c.bomberStart;
+        auto* strike = Place<BombLocation>("AirStrike", {0, 0});
+        strike->OnInit({{-7, 3, 0}});
+        strike->Strike();
+        EXPECT_FLOAT_EQ(strike->posStart.y, c.expected) << c.map << c.bomberStart;
+        GameObjectExtension::Despawn(bomb->gameObject());
+        GameObjectExtension::Despawn(strike->gameObject());
+        if (mapObject) DestroyImmediate(mapObject);
+    }
 }
 }  // namespace

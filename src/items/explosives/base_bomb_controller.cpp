@@ -10,8 +10,10 @@
 
 float BaseBombController::DropHeight(float fallback) {
     MapGenerateManager* map = MapGenerateManager::Instance.Get();
-    if (Transform* start = map ? map->GetBomberPlaneStart() : nullptr) return start->position().y;
-    return fallback;
+    if (!map) return fallback;
+    if (Transform* start = map->GetBomberPlaneStart()) return start->position().y;
+    // No bomber start on this map: as high above its surface as a bomber would fly.
+    return map->PivotSpawn.y + fallback;
 }
 
 void BaseBombController::OnInit(const std::vector<Vector3>& currentScreenPos) {

@@ -39,7 +39,7 @@ public:
 
     // Seconds the blast effect and the shock wave stay before they go back to their pools.
     static constexpr float FxSeconds = 3;
-    // Drop height when the battle has no map with a bomber start point.
+    // Drop height above the map's surface when it has no bomber start point.
     static constexpr float DefaultDropHeight = 40;
 
     // Placed above the touched x, at the height bombers start from, then armed.
@@ -55,7 +55,8 @@ public:
     void Burn(float Range, float dameBurn);
     // Whether this blast is heard: always, or 4 times in 10 with SoundAppearanceRate.
     bool HearImpact() const;
-    // The height bombs start from over the current map: its bomber start point's, else fallback.
+    // The height bombs start from over the current map: its bomber start point's, else fallback
+    // above the map's surface; fallback itself when there is no map.
     static float DropHeight(float fallback = DefaultDropHeight);
 
 protected:
