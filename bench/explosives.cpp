@@ -76,6 +76,15 @@ double StandingMedian() {
     return ragdoll_reference::Percentile(ms, 0.5);
 }
 
+// The crowd on the settled map with the pools warmed; its standing frame goes into f.
+void SetUpCrowd(Figures& f) {
+    Fresh();
+    SpawnRow(kUnits);
+    for (int i = 0; i < 100; i++) Engine::Get().Frame(kFrame);
+    WarmPools();
+    f.standingMedian = StandingMedian();
+}
+
 void Record(Figures& f, const std::vector<FrameMs>& frames, int madeBefore) {
     std::vector<double> ms;
     for (const FrameMs& m : frames) ms.push_back(m.total);
@@ -87,15 +96,20 @@ void Record(Figures& f, const std::vector<FrameMs>& frames, int madeBefore) {
     f.made = PoolInstances() - madeBefore;
 }
 
+void Report(benchmark::State& state, Figures& f, const std::vector<FrameMs>& frames, int madeBefore) {
+    Record(f, frames, madeBefore);
+    state.SetIterationTime(f.worst / 1000);
+    state.counters["median_ms"] = f.median;
+    state.counters["worst_ms"] = f.worst;
+    state.counters["standing_ms"] = f.standingMedian;
+    Engine::Get().Reset();
+}
+
 // 20 bombs set off over one second (one every 2 or 3 frames) at x drawn over the whole map, just
 // above the ground where the crowd stands, then the frames while the smoke clears.
 void BM_TwentyBlastsInOneSecond(benchmark::State& state) {
     for (auto _ : state) {
-        Fresh();
-        SpawnRow(kUnits);
-        for (int i = 0; i < 100; i++) Engine::Get().Frame(kFrame);
-        WarmPools();
-        g_blasts.standingMedian = StandingMedian();
+        SetUpCrowd(g_blasts);
         int before = PoolInstances();
         std::vector<FrameMs> ms;
         int fired = 0;
@@ -110,12 +124,7 @@ void BM_TwentyBlastsInOneSecond(benchmark::State& state) {
             }
             ms.push_back(Frame());
         }
-        Record(g_blasts, ms, before);
-        state.SetIterationTime(g_blasts.worst / 1000);
-        state.counters["median_ms"] = g_blasts.median;
-        state.counters["worst_ms"] = g_blasts.worst;
-        state.counters["standing_ms"] = g_blasts.standingMedian;
-        Engine::Get().Reset();
+        Report(state, g_blasts, ms, before);
     }
 }
 BENCHMARK(BM_TwentyBlastsInOneSecond)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -124,11 +133,7 @@ BENCHMARK(BM_TwentyBlastsInOneSecond)->Iterations(1)->UseManualTime()->Unit(benc
 // last bomblet has gone off and the smoke cleared.
 void BM_ThirtyBombletCluster(benchmark::State& state) {
     for (auto _ : state) {
-        Fresh();
-        SpawnRow(kUnits);
-        for (int i = 0; i < 100; i++) Engine::Get().Frame(kFrame);
-        WarmPools();
-        g_cluster.standingMedian = StandingMedian();
+        SetUpCrowd(g_cluster);
         int before = PoolInstances();
         SceneObject* o = GameObjectExtension::Spawn(Explosive("ClusterBomb"), {0, 6, 0});
         auto* cluster = o->GetComponent<ClusterBomb>();
@@ -141,12 +146,7 @@ void BM_ThirtyBombletCluster(benchmark::State& state) {
         double split = Ms(t0);
         for (int i = 0; i < 150; i++) ms.push_back(Frame());
         ms.front().total += split;  // the split belongs to the frame it happens in
-        Record(g_cluster, ms, before);
-        state.SetIterationTime(g_cluster.worst / 1000);
-        state.counters["median_ms"] = g_cluster.median;
-        state.counters["worst_ms"] = g_cluster.worst;
-        state.counters["standing_ms"] = g_cluster.standingMedian;
-        Engine::Get().Reset();
+        Report(state, g_cluster, ms, before);
     }
 }
 BENCHMARK(BM_ThirtyBombletCluster)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
