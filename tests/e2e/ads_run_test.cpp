@@ -69,7 +69,8 @@ TEST(AdsRun, ConsentThenBattleThenOneSimulatedInterstitialAndTheExactReports) {
         "event Tutorial TUTORIAL_BEGIN=1/1",
         "event ClaimGift",
         "event ChooseWithUser Choose_Item=Soldier",
-        // The native ad cells of the units' and the explosives' lists.
+        // The native ad cells of the units' list (at 4) and the explosives' list (at 4 and 12).
+        "ad_revenue A",
         "ad_revenue A",
         "ad_revenue A",
         "event show_interstitial_ads placement=RelaxTime",
