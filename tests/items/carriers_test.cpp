@@ -132,8 +132,9 @@ TEST_F(CarrierTest, TheMineCrawlsToAUnitInReachAndGoesOffBesideIt) {
     EXPECT_FALSE(InPlay(mine));
     EXPECT_TRUE(Hurt(u));
     EXPECT_FALSE(Hurt(beyond));
-    idle->SetActive();
-    EXPECT_FALSE(idle->isActive) << "its panel's button switches it off";
+    idle->GetComponent<ActivityItem>()->FireOnce();
+    Frames(1);
+    EXPECT_FALSE(idle->isActive) << "activating it switches it off";
 }
 
 TEST_F(CarrierTest, TheConverterTurnsEachTargetOnceAndTheTurnedLeaveTheBattle) {

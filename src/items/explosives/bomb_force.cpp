@@ -43,7 +43,9 @@ void BombForce::StartPush() {
 }
 
 void BombForce::OnPush(float dt) {
-    currentForce = std::clamp(currentForce + parameterScaleForce * dt, MinForce, MaxForce);
+    // Bounds authored the wrong way round still make a range.
+    float lo = std::min(MinForce, MaxForce), hi = std::max(MinForce, MaxForce);
+    currentForce = std::clamp(currentForce + parameterScaleForce * dt, lo, hi);
     if (rig) rig->SetVelocity(transform()->up() * currentForce);
     currentDuration += dt;
 }
