@@ -5,6 +5,7 @@
 #include "core/config_manager.h"
 #include "platform/runtime/app.h"
 #include "platform/runtime/script.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/widget_script.h"
 #include "ui/data_tap.h"
@@ -40,7 +41,9 @@ bool Select(const ScriptCommand& c, std::string& error) {
                                : "";
         return error = "'" + code + "' is locked" + when, false;
     }
-    // Scrolled into view first, as a player would.
+    // Scrolled into view first, as a player would, over the list as it is laid out now (a tab
+    // just opened still has the sizes of the list it replaced).
+    Canvas::ForceUpdateCanvases();
     ScrollRect* scroll = unitList ? menu->ScrollUnit.Get() : menu->ScrollItem.Get();
     size_t index = 0;
     while (index < menu->dataTaps.size() && menu->dataTaps[index].Get() != button) index++;

@@ -9,6 +9,7 @@
 #include "support/dump_json.h"
 #include "support/frame_checks.h"
 #include "support/into_battle.h"
+#include "support/read_file.h"
 #include "support/run_sandbox.h"
 #include "support/temp_dir.h"
 
@@ -199,6 +200,16 @@ TEST(BattleSelect, ALockedOrUnknownItemFailsTheScriptWithTheReason) {
         std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find(std::string("select.txt:13: select: ") + c.reason), std::string::npos) << text;
     }
+}
+// A short list opened after the far end of a long one is scrolled over its own items, not the
+// sizes of the list it replaced.
+TEST(BattleSelect, AnItemOfAShortListIsFoundAfterTheEndOfALongOne) {
+    TempDir dir;
+    std::ofstream(dir.File("select.txt")) << kIntoBattle << "select CrawlingMine\nselect AirStrike\nselect Snowstorm\n";
+    EXPECT_EQ(RunSandbox("--seed 1 --scene Bootstrap --services consent=none --script select.txt --data-dir data",
+                         dir.Path().string(), dir.File("log.txt")),
+              0)
+        << ReadAll(dir.File("log.txt"));
 }
 // --list prints every tab in menu order with the code names the catalog lets a player spawn.
 TEST(CatalogList, ListPrintsEveryTabWithItsCodeNames) {
