@@ -88,7 +88,9 @@ TEST(AdsRun, ConsentThenBattleThenOneSimulatedInterstitialAndTheExactReports) {
         "event ChooseWithUser ItemSpawn=Soldier",
         "event ChooseWithUser Choose_Item=Bomb",
         "event ChooseWithUser ItemSpawn=Bomb",
-        "ad_revenue A",  // one more native cell paid while the battle goes on
+        // The explosives list's two native cells paid once more while the battle goes on.
+        "ad_revenue A",
+        "ad_revenue A",
         // Leaving the battle reports its totals.
         "event JourneyUser Total_Unit_Battle=1",
         "event JourneyUser Total_Item_Battle=1",
