@@ -10,6 +10,7 @@
 #include "items/explosives/bomb_kinds.h"
 #include "items/explosives/bomb_location.h"
 #include "items/explosives/cluster_bomb.h"
+#include "items/explosives/meteorite_fragments.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/layers.h"
 #include "world/map_generate_manager.h"
@@ -275,5 +276,34 @@ TEST_F(BombTest, BombsAndAirStrikesStartFromTheBomberHeightOfTheMapTheyFallOn) {
         GameObjectExtension::Despawn(strike->gameObject());
         if (mapObject) DestroyImmediate(mapObject);
     }
+}
+}  // namespace
+
+namespace {
+TEST_F(BombTest, ADebrisFragmentGrindsWhatItRestsOnAndIsGoneTwoSecondsAfterItsFirstTouch) {
+    MaterialCustom* crate = Crate({0, -0.75f});
+    SceneObject* bit = GameObjectExtension::Spawn(Template::Load("Explosives/MeteoriteFragment"), {0, 0, 0});
+    auto* fragment = bit->GetComponent<MeteoriteFragments>();
+    for (int i = 0; i < 100 && !fragment->canTakeDam; i++) Frames(1);
+    ASSERT_TRUE(fragment->canTakeDam) << "it lands on the crate";
+    Frames(2);
+    float first = Lost(crate);
+    ASSERT_GT(first, 0);
+    Frames(10);
+    EXPECT_GT(Lost(crate), first) << "every step it rests there";
+    Seconds(MeteoriteFragments::LifeAfterContact - 12 * kFrame - 0.1f);
+    EXPECT_TRUE(bit->activeSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(bit->activeSelf()) << "back in its pool";
+}
+
+TEST_F(BombTest, AShellHalfVanishesOnAUnitButNotOnTheGround) {
+    Unit* u = SpawnUnit("Human", {0, -0.2f});
+    Frames(30);
+    SceneObject* onUnit = GameObjectExtension::Spawn(Template::Load("Explosives/ClusterShell"), {u->PosMain().x, 2.5f, 0});
+    SceneObject* onGround = GameObjectExtension::Spawn(Template::Load("Explosives/ClusterShell"), {6, 0, 0});
+    Seconds(1);
+    EXPECT_FALSE(onUnit->activeSelf()) << "gone as it touched the unit";
+    EXPECT_TRUE(onGround->activeSelf()) << "lying on the floor";
 }
 }  // namespace
