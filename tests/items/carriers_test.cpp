@@ -137,6 +137,24 @@ TEST_F(CarrierTest, TheMineCrawlsToAUnitInReachAndGoesOffBesideIt) {
     EXPECT_FALSE(idle->isActive) << "activating it switches it off";
 }
 
+TEST_F(CarrierTest, BackFromTheirPoolsTheMineAndTheDroneStartAfresh) {
+    auto* mine = Item<BombMove>("CrawlingMine", {0, -0.7f});
+    mine->GetComponent<ActivityItem>()->FireOnce();
+    Frames(1);
+    ASSERT_FALSE(mine->isActive);
+    auto* drone = Item<AirTarget>("DroneBomb", {5, 4});
+    auto* bomb = drone->GetComponent<BaseBombController>();
+    drone->OnActive.Invoke();  // armed for its drop
+    ASSERT_TRUE(bomb->IsLife);
+    GameObjectExtension::Despawn(mine->gameObject());
+    GameObjectExtension::Despawn(drone->gameObject());  // cleared away mid-drop
+    ASSERT_EQ(Item<BombMove>("CrawlingMine", {0, -0.7f}), mine);
+    ASSERT_EQ(Item<AirTarget>("DroneBomb", {5, 4}), drone);
+    EXPECT_TRUE(mine->isActive) << "crawls as authored";
+    EXPECT_FALSE(bomb->IsLife) << "not live until it drops again";
+    EXPECT_FALSE(drone->Dropped());
+}
+
 TEST_F(CarrierTest, TheConverterTurnsEachTargetOnceAndTheTurnedLeaveTheBattle) {
     Unit* a = SpawnUnit("Human", {0, -0.2f});
     Unit* b = SpawnUnit("Soldier", {1.2f, -0.2f});

@@ -60,6 +60,8 @@ public:
     static float DropHeight(float fallback = DefaultDropHeight);
 
 protected:
+    // Back from its pool a bomb is not live until it is armed again.
+    void OnEnable() override { IsLife = false; }
     void OnCollisionBegin(const Collision& collision) override;
     // The blast effect at currentPos and its sound.
     void ShowImpact();

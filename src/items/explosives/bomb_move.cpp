@@ -11,6 +11,7 @@
 
 void BombMove::Awake() {
     if (!rigidbody2D) rigidbody2D.Reset(GetComponent<RigidBody>());
+    activeAtSpawn_ = isActive;
 }
 
 void BombMove::FixedUpdate() {

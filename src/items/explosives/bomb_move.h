@@ -20,7 +20,12 @@ public:
 
 protected:
     void Awake() override;
+    // Back from its pool it crawls as authored, whatever the player set in its last life.
+    void OnEnable() override { isActive = activeAtSpawn_; }
     void FixedUpdate() override;
+
+private:
+    bool activeAtSpawn_ = false;
 };
 
 class SpawnBomb : public Component {
