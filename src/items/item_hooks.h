@@ -11,6 +11,7 @@
 class RigidBody;
 class MaterialCustom;
 class Unit;
+class SceneObject;
 
 struct ItemHooks : HookTable<ItemHooks> {
     // The body touch control currently holds, or null.
@@ -21,4 +22,9 @@ struct ItemHooks : HookTable<ItemHooks> {
     std::function<Unit*(const std::string& codeName, Vector3 pos)> SpamUnit;
     // The nearest living unit to a point apart from those listed, with its distance.
     std::function<Unit*(Vector3 center, float& dis, const std::vector<Unit*>& except)> GetNearestUnitExcept;
+    // A map object the player placed, for the undo of placed objects.
+    std::function<void(SceneObject*)> AddObjectSpawn;
+    // An item spawned by code name at a world point as a player's spawn is (handed that point);
+    // false when nothing was spawned.
+    std::function<bool(const std::string&, Vector3)> SpawnItem;
 };

@@ -129,6 +129,10 @@ void BattleManager::Awake() {
     };
     ItemHooks& itemHooks = ItemHooks::Get();
     itemHooks.GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    itemHooks.AddObjectSpawn = [this](SceneObject* obj) { AddObjectSpawn(obj); };
+    itemHooks.SpawnItem = [this](const std::string& codeName, Vector3 at) {
+        return SpamItemTapped(codeName, at).has_value();
+    };
     itemHooks.SpamUnit = [this](const std::string& code, Vector3 pos) -> Unit* {
         auto d = SpamUnit(code, pos);
         return d ? d->MainScript.Get() : nullptr;
@@ -162,6 +166,8 @@ void BattleManager::OnDestroy() {
     // Touch control keeps its own hook.
     ItemHooks& itemHooks = ItemHooks::Get();
     itemHooks.GetMaterialCustoms = nullptr;
+    itemHooks.AddObjectSpawn = nullptr;
+    itemHooks.SpawnItem = nullptr;
     itemHooks.SpamUnit = nullptr;
     itemHooks.GetNearestUnitExcept = nullptr;
 }
@@ -212,6 +218,22 @@ std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::s
         items.emplace_back(item);
     }
     AddCacheSpawn(d.Go.Get());
+    return d;
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemTapped(const std::string& codeName,
+                                                                          Vector3 posSpawn) {
+    return SpamItemDragged(codeName, {posSpawn});
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemDragged(const std::string& codeName,
+                                                                           const std::vector<Vector3>& worldPoints) {
+    if (worldPoints.empty()) return std::nullopt;
+    auto d = SpamItem(codeName, worldPoints.back());
+    if (!d) return d;
+    std::vector<Vector3> screen;
+    for (const Vector3& p : worldPoints) screen.push_back(BaseItemController::ConvertToScreen(p));
+    d->MainScript->OnInit(screen);
     return d;
 }
 
