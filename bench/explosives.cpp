@@ -69,20 +69,14 @@ FrameMs Frame() {
     return {Ms(t0), FrameProfile::Get().last().part(FramePart::Physics)};
 }
 
-// The same 200 units with nothing going off: the reference of every figure here.
-double StandingMedian() {
-    std::vector<double> ms;
-    for (int i = 0; i < kStandingFrames; i++) ms.push_back(Frame().total);
-    return ragdoll_reference::Percentile(ms, 0.5);
-}
-
-// The crowd on the settled map with the pools warmed; its standing frame goes into f.
+// The crowd on the settled map with the pools warmed; its frame standing with nothing going off
+// (the reference of every figure here) goes into f.
 void SetUpCrowd(Figures& f) {
     Fresh();
-    SpawnRow(kUnits);
+    std::vector<Ref<Unit>> units = SpawnRow(kUnits);
     for (int i = 0; i < 100; i++) Engine::Get().Frame(kFrame);
     WarmPools();
-    f.standingMedian = StandingMedian();
+    f.standingMedian = Measure(units, kStandingFrames, 0).median;
 }
 
 void Record(Figures& f, const std::vector<FrameMs>& frames, int madeBefore) {
