@@ -15,6 +15,7 @@
 #include "items/explosives/base_bomb_controller.h"
 #include "items/explosives/cluster_bomb.h"
 #include "platform/base/random.h"
+#include "platform/physics/physics.h"
 #include "platform/time/loop.h"
 #include "platform/time/frame_profile.h"
 #include "pools/game_object_extension.h"
@@ -29,6 +30,7 @@ constexpr int kUnits = 200, kBlasts = 20, kBomblets = 30, kStandingFrames = 150,
 
 struct Figures {
     double standingMedian = 0, median = 0, worst = 0, worstPhysics = 0;
+    int standingContacts = 0, worstContacts = 0;
     int made = 0;  // instances the pools made during the measured frames
 };
 Figures g_blasts, g_cluster;
@@ -61,12 +63,14 @@ void WarmPools() {
 
 struct FrameMs {
     double total = 0, physics = 0;
+    int contacts = 0;  // touching at the end of the frame
 };
 
 FrameMs Frame() {
     auto t0 = std::chrono::steady_clock::now();
     Engine::Get().Frame(kFrame);
-    return {Ms(t0), FrameProfile::Get().last().part(FramePart::Physics)};
+    double ms = Ms(t0);
+    return {ms, FrameProfile::Get().last().part(FramePart::Physics), Physics::CountContacts().touching};
 }
 
 // The crowd on the settled map with the pools warmed; its frame standing with nothing going off
@@ -77,6 +81,7 @@ void SetUpCrowd(Figures& f) {
     for (int i = 0; i < 100; i++) Engine::Get().Frame(kFrame);
     WarmPools();
     f.standingMedian = Measure(units, kStandingFrames, 0).median;
+    f.standingContacts = Physics::CountContacts().touching;
 }
 
 void Record(Figures& f, const std::vector<FrameMs>& frames, int madeBefore) {
@@ -87,6 +92,7 @@ void Record(Figures& f, const std::vector<FrameMs>& frames, int madeBefore) {
                                   [](const FrameMs& a, const FrameMs& b) { return a.total < b.total; });
     f.worst = worst->total;
     f.worstPhysics = worst->physics;
+    f.worstContacts = worst->contacts;
     f.made = PoolInstances() - madeBefore;
 }
 
@@ -153,12 +159,12 @@ int main(int argc, char** argv) {
     std::printf("\nExplosives with %d units on the full map (frame = update + physics per 0.02 s), each beside the\n"
                 "median frame of the same units standing with nothing going off, measured in the same run\n",
                 kUnits);
-    std::printf("%-26s %12s %10s %10s %18s %14s %12s\n", "scene", "standing ms", "median ms", "worst ms",
-                "worst's physics ms", "worst/standing", "pool growth");
+    std::printf("%-26s %12s %10s %10s %18s %14s %20s %12s\n", "scene", "standing ms", "median ms", "worst ms",
+                "worst's physics ms", "worst/standing", "contacts stand/worst", "pool growth");
     auto row = [](const char* name, const Figures& f) {
         if (f.standingMedian <= 0) return;
-        std::printf("%-26s %12.3f %10.3f %10.3f %18.3f %14.2f %12d\n", name, f.standingMedian, f.median, f.worst,
-                    f.worstPhysics, f.worst / f.standingMedian, f.made);
+        std::printf("%-26s %12.3f %10.3f %10.3f %18.3f %14.2f %11d/%-8d %12d\n", name, f.standingMedian, f.median,
+                    f.worst, f.worstPhysics, f.worst / f.standingMedian, f.standingContacts, f.worstContacts, f.made);
     };
     row("20 blasts in one second", g_blasts);
     row("30-bomblet cluster", g_cluster);
