@@ -3,8 +3,8 @@
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
-#include "pools/game_object_extension.h"
 #include "platform/time/routine.h"
+#include "pools/game_object_extension.h"
 #include "util/audio_manager.h"
 
 void BombDamePerTime::OnInit(const std::vector<Vector3>& currentScreenPos) {
