@@ -115,6 +115,11 @@ void Unit::UpdateHp(float value) {
 
 Routine Unit::Removal() {
     co_await Wait(RemovalDelay);
+    RemoveNow();
+}
+
+void Unit::RemoveNow() {
+    if (CallHook(UnitHooks::Get().ShownUnitPanel) == this) CallHook(UnitHooks::Get().CloseUnitPanel);
     // Fire on it and things stuck in it go back to their pools first.
     ExtensionMethods::DespawnPooledChildren(gameObject());
     Destroy(gameObject());

@@ -89,6 +89,9 @@ public:
     void OnRevivalP();
     // Brings a dead unit back and calls off its removal.
     void Revival();
+    // Takes the unit out of the battle for good: things the pools lent it go back, its panel
+    // closes, and the object is destroyed (so every search and list of the registry drops it).
+    void RemoveNow();
     void SetTeamID(int i);
     virtual void SetDefaultAnimation();
     void UpdateAnimAtkOrWalk(bool atk);
