@@ -19,4 +19,4 @@ std::vector<Vector3> BaseItemController::ConvertToWorld(const std::vector<Vector
     return world;
 }
 
-REFLECT(BaseItemController, Component)
+REFLECT(BaseItemController, Component, FIELD(spawnSerial))

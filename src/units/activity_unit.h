@@ -6,6 +6,9 @@
 //
 // While automatic attack is on the unit keeps the nearest hostile living unit within its range as
 // its target, turns to face it and walks the way it faces; its weapons stop the walk to strike.
+#include <utility>
+#include <vector>
+
 #include "platform/base/math.h"
 #include "platform/scene/event_list.h"
 #include "platform/scene/object.h"
@@ -14,6 +17,7 @@
 class Unit;
 class BodyParts;
 class SpriteRenderer;
+class RigidBody;
 class ActivityUnit;
 
 class ActivityUnit : public Component {
@@ -57,8 +61,11 @@ public:
     void ClickFollowCameraBattle();
     // Takes the free item nearest to the pick-up centre (as the registry answers it) in hand.
     void PickUpObj();
-    void SetWeightless(float) {}
-    void Resize(float, float) {}
+    // Every part's mass: its authored mass times raito (the panel's weight slider).
+    void SetWeightless(float raito);
+    float WeightRatio() const { return weightRatio_; }
+    // The whole unit's scale; a negative x faces it left.
+    void Resize(float x, float y);
     Unit* TargetEnemy() const { return targetEnemy.Get(); }
     // Re-reads the target: the nearest hostile living unit within RangeLockAt, or none.
     void UpdateTarget();
@@ -69,4 +76,6 @@ protected:
 
 private:
     Tween fade_;
+    float weightRatio_ = 1;
+    std::vector<std::pair<Ref<RigidBody>, float>> authoredMass_;  // every part's body, from creation
 };

@@ -96,6 +96,10 @@ public:
     void UpdateAngleJoint(float direction);
     // Mirrors the unit about its main body.
     void Flip(float Dir);
+    // Every part still on the unit is frozen in place (the unit panel's freeze).
+    bool IsPinned() const;
+    // Gives the whole unit this scale (a negative x faces it left), about its main body.
+    void SetScale(Vector3 scale);
     void SetDrag(bool act);
     void RemoveInChilden(BodyParts* body);
     void IgnoreAll();
