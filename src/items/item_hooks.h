@@ -2,15 +2,22 @@
 // What items ask of the layers above them (touch control, the battle registry): those fill these
 // in while they live.
 #include <functional>
+#include <vector>
+
+#include "platform/base/math.h"
 
 #include "util/hook_table.h"
 
 class RigidBody;
 class MaterialCustom;
+class Unit;
 
 struct ItemHooks : HookTable<ItemHooks> {
     // The body touch control currently holds, or null.
     std::function<RigidBody*()> TouchedBody;
     // The registered material of the scene object with this identity, or null.
     std::function<MaterialCustom*(int)> GetMaterialCustoms;
+    // The nearest living unit to a point that is none of `ignore`, with its distance; null when
+    // there is none (turrets, mechs and chasing vehicles look for their targets so).
+    std::function<Unit*(Vector3 center, float& dis, const std::vector<Unit*>& ignore)> NearestUnit;
 };

@@ -127,6 +127,9 @@ void BattleManager::Awake() {
         }
     };
     ItemHooks::Get().GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    ItemHooks::Get().NearestUnit = [this](Vector3 center, float& dis, const std::vector<Unit*>& ignore) {
+        return GetNearestEnemy(center, dis, {}, true, ignore);
+    };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
         Json list = Json::array();
@@ -151,6 +154,7 @@ void BattleManager::OnDestroy() {
     AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
     ItemHooks::Get().GetMaterialCustoms = nullptr;  // touch control keeps its own hook
+    ItemHooks::Get().NearestUnit = nullptr;
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {

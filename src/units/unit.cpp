@@ -238,12 +238,12 @@ void Unit::IgnoreAll() {
         }
 }
 
-void Unit::IgnoreCollisionsWithBodys(Collider* collider) {
+void Unit::IgnoreCollisionsWithBodys(Collider* collider, bool ignore) {
     if (!collider) return;
     for (const Ref<BodyParts>& bp : bodyParts) {
         if (!bp) continue;
-        if (bp->polygonCollider) Physics::IgnoreCollision(bp->polygonCollider.Get(), collider);
-        if (bp->BoneCollider) Physics::IgnoreCollision(bp->BoneCollider.Get(), collider);
+        if (bp->polygonCollider) Physics::IgnoreCollision(bp->polygonCollider.Get(), collider, ignore);
+        if (bp->BoneCollider) Physics::IgnoreCollision(bp->BoneCollider.Get(), collider, ignore);
     }
 }
 

@@ -103,7 +103,8 @@ public:
     void SetDrag(bool act);
     void RemoveInChilden(BodyParts* body);
     void IgnoreAll();
-    void IgnoreCollisionsWithBodys(Collider* collider);
+    // The unit's parts stop (or, with ignore false, start again) touching the collider.
+    void IgnoreCollisionsWithBodys(Collider* collider, bool ignore = true);
     // Sets a part burning; the fire spreads to the neighbours in waves.
     void TriggerFire(BodyParts* _bodyParts, float Delay, float Dmg, float rate);
     // The spreading routines, for owners of their own to start (the spread starts its next waves
