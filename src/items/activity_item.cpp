@@ -76,7 +76,10 @@ void ActivityItem::LookAtTarget() {
     if (!u || !(dis < RangeLookAt) || !u->rgMainMovement) return;
     Vector3 own = transform()->position();
     Vector2 to = u->rgMainMovement->position();
-    transform()->SetEulerAngles({0, 0, std::atan2(to.y - own.y, to.x - own.x) * Mathf::Rad2Deg});
+    float angle = std::atan2(to.y - own.y, to.x - own.x) * Mathf::Rad2Deg;
+    // A flipped item's muzzle points along its left: turned half round, it faces the target too.
+    if (transform()->localScale().x < 0) angle += 180;
+    transform()->SetEulerAngles({0, 0, angle});
 }
 
 void ActivityItem::Update() {

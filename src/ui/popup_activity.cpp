@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "items/activity_driving.h"
 #include "items/activity_item.h"
 #include "items/activity_object.h"
 #include "items/machines/machine_controller.h"
@@ -21,6 +22,7 @@
 #include "ui/popup_activity_machine.h"
 #include "ui/popup_activity_object.h"
 #include "ui/popup_activity_unit.h"
+#include "ui/popup_avtivity_driving.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 #include "util/spawn_scale.h"
@@ -156,14 +158,34 @@ bool Open(SceneObject* root) {
         CloseAll(true);
         return false;
     }
-    if (Unit* unit = root->GetComponent<Unit>()) {
+    // The first of these the thing has picks its panel.
+    Unit* unit = root->GetComponent<Unit>();
+    ActivityDriving* driving = nullptr;
+    MachineController* machine = nullptr;
+    ActivityItem* item = nullptr;
+    ActivityObject* object = nullptr;
+    if (unit) {
         if (unit->isDeath || !unit->activityUnit) return false;
-        return PopupActivityUnit::Create(unit->activityUnit.Get()) != nullptr;
+    } else if (!(driving = root->GetComponentInChildren<ActivityDriving>()) &&
+               !(machine = root->GetComponent<MachineController>()) && !(item = root->GetComponent<ActivityItem>()) &&
+               !(object = root->GetComponent<ActivityObject>())) {
+        return false;
     }
-    if (auto* m = root->GetComponent<MachineController>()) return PopupActivityMachine::Create(m) != nullptr;
-    if (auto* item = root->GetComponent<ActivityItem>()) return PopupActivityItem::Create(item) != nullptr;
-    if (auto* object = root->GetComponent<ActivityObject>()) return PopupActivityObject::Create(object) != nullptr;
-    return false;
+    // One panel on screen: the tapped thing's replaces whatever other panel was open (one of its
+    // own class goes after a moment, as the panel's Create has it).
+    auto closeOther = [](auto& instance, bool other) {
+        if (other && instance) instance->OnCloseBtnClick();
+    };
+    closeOther(PopupActivityUnit::Instance, !unit);
+    closeOther(PopupAvtivityDriving::Instance, !driving);
+    closeOther(PopupActivityMachine::Instance, !machine);
+    closeOther(PopupActivityItem::Instance, !item);
+    closeOther(PopupActivityObject::Instance, !object);
+    if (unit) return PopupActivityUnit::Create(unit->activityUnit.Get()) != nullptr;
+    if (driving) return PopupAvtivityDriving::Create(driving) != nullptr;
+    if (machine) return PopupActivityMachine::Create(machine) != nullptr;
+    if (item) return PopupActivityItem::Create(item) != nullptr;
+    return PopupActivityObject::Create(object) != nullptr;
 }
 
 void Deselect(SceneObject* root) {
@@ -177,6 +199,7 @@ void CloseAll(bool withMachine) {
     close(PopupActivityUnit::Instance);
     close(PopupActivityItem::Instance);
     close(PopupActivityObject::Instance);
+    close(PopupAvtivityDriving::Instance);
     if (withMachine) close(PopupActivityMachine::Instance);
 }
 

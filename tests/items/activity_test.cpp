@@ -102,6 +102,23 @@ TEST_F(Activity, OneFireIsOneActivationAndHoldingFiresStrictlyAboveTheReloadRate
     for (size_t i = 2; i < firedAt.size(); i++) EXPECT_EQ(firedAt[i] - firedAt[i - 1], 6);
 }
 
+TEST_F(Activity, AutoAimPointsTheMuzzleAtTheTargetWhetherTheItemIsFlippedOrNot) {
+    Unit* target = SpawnUnit("Human", {-4, -0.2f});
+    ASSERT_TRUE(target);
+    for (bool flipped : {false, true}) {
+        ItemController* gun = SpawnItem("Glock", {flipped ? 4.0f : 2.0f, 2});
+        ActivityItem* act = gun->Activity();
+        ASSERT_TRUE(act && act->DirectionPoint);
+        if (flipped) act->Flip();
+        act->StartLookAt(true);
+        Frames(3);
+        Vector3 muzzle = act->DirectionVector();
+        Vector2 to = target->rgMainMovement->position() - Vector2{gun->transform()->position().x, gun->transform()->position().y};
+        float cos = (muzzle.x * to.x + muzzle.y * to.y) / (std::hypot(muzzle.x, muzzle.y) * to.Magnitude());
+        EXPECT_GT(cos, 0.99f) << (flipped ? "flipped" : "as spawned") << ": the muzzle points at the unit";
+    }
+}
+
 TEST_F(Activity, AutoAimHoldsTheItemAndSwitchingTheItemOffLetsItFall) {
     ItemController* gun = SpawnItem("ResizeGun", {0, 2});
     ActivityItem* act = gun->Activity();
