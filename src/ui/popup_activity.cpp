@@ -130,6 +130,11 @@ void PopupActivity::PlaceSize(bool always) {
     Vector2 local;
     if (!RectParentCanvas->ScreenToLocal({screen.x, screen.y}, local)) return;
     RectTransform* r = RectSize.Get();
+    // Over the target; under it where there is no room above, and never off the screen's edge.
+    Rect area = RectParentCanvas->rect(), own = r->rect();
+    if (local.y + own.yMax() > area.yMax()) local.y -= own.yMin() + own.yMax();
+    local.x = std::clamp(local.x, area.xMin() - own.xMin(), std::max(area.xMin() - own.xMin(), area.xMax() - own.xMax()));
+    local.y = std::clamp(local.y, area.yMin() - own.yMin(), std::max(area.yMin() - own.yMin(), area.yMax() - own.yMax()));
     r->anchoredPosition += local - r->PositionInParent();
     lastPosResize = p;
 }
