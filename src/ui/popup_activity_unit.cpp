@@ -13,7 +13,8 @@ PopupActivityUnit* PopupActivityUnit::Create(ActivityUnit* target) {
 
 Unit* PopupActivityUnit::ShownUnit() {
     if (!Instance || !Instance->gameObject()->activeInHierarchy()) return nullptr;
-    ActivityUnit* a = Instance->Live();
+    // Asked while the unit dies, so a dead unit is still the one shown.
+    ActivityUnit* a = Instance->target.Get();
     return a ? a->unit.Get() : nullptr;
 }
 
