@@ -83,13 +83,17 @@ private:
     int serial_ = 0;
 };
 
-// Opens a fresh panel of class X for its template; an open one of the class lingers 0.1 s before
-// it goes. closeOthers first closes every shown popup.
-template <typename X> X* CreateActivityPanel(Ref<X>& instance, const std::string& templateName, bool closeOthers) {
+// Opens a fresh panel of class X from its template on the target (none without one); an open one
+// of the class lingers 0.1 s before it goes. closeOthers first closes every shown popup.
+template <typename X, typename T>
+X* CreateActivityPanel(Ref<X>& instance, const std::string& templateName, bool closeOthers, T* target) {
+    if (!target) return nullptr;
     if (closeOthers) {
         if (PopupManager* m = PopupManager::Instance()) m->CloseAll();
     }
-    return CreatePopup(instance, templateName, [](X* old) { DespawnPanel(old); });
+    X* panel = CreatePopup(instance, templateName, [](X* old) { DespawnPanel(old); });
+    if (panel) panel->Init(target);
+    return panel;
 }
 
 void DespawnPanel(PopupActivity* panel);

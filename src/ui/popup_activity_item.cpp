@@ -7,10 +7,7 @@
 #include "util/extension_physics.h"
 
 PopupActivityItem* PopupActivityItem::Create(ActivityItem* target) {
-    if (!target) return nullptr;
-    PopupActivityItem* p = CreateActivityPanel(Instance, "PopupActivityItem", false);
-    if (p) p->Init(target);
-    return p;
+    return CreateActivityPanel(Instance, "PopupActivityItem", false, target);
 }
 
 ActivityItem* PopupActivityItem::Live() const { return TargetObject() ? target.Get() : nullptr; }

@@ -10,10 +10,7 @@
 #include "util/spawn_scale.h"
 
 PopupActivityMachine* PopupActivityMachine::Create(MachineController* target) {
-    if (!target) return nullptr;
-    PopupActivityMachine* p = CreateActivityPanel(Instance, "PopupActivityMachine", false);
-    if (p) p->Init(target);
-    return p;
+    return CreateActivityPanel(Instance, "PopupActivityMachine", false, target);
 }
 
 MachineController* PopupActivityMachine::Live() const { return TargetObject() ? target.Get() : nullptr; }

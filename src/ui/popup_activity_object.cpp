@@ -8,10 +8,7 @@
 #include "util/spawn_scale.h"
 
 PopupActivityObject* PopupActivityObject::Create(ActivityObject* target) {
-    if (!target) return nullptr;
-    PopupActivityObject* p = CreateActivityPanel(Instance, "PopupActivityObject", true);
-    if (p) p->Init(target);
-    return p;
+    return CreateActivityPanel(Instance, "PopupActivityObject", true, target);
 }
 
 ActivityObject* PopupActivityObject::Live() const { return TargetObject() ? target.Get() : nullptr; }

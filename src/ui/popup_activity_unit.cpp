@@ -5,10 +5,7 @@
 #include "units/unit.h"
 
 PopupActivityUnit* PopupActivityUnit::Create(ActivityUnit* target) {
-    if (!target) return nullptr;
-    PopupActivityUnit* p = CreateActivityPanel(Instance, "PopupActivityUnit", false);
-    if (p) p->Init(target);
-    return p;
+    return CreateActivityPanel(Instance, "PopupActivityUnit", false, target);
 }
 
 Unit* PopupActivityUnit::ShownUnit() {

@@ -10,10 +10,7 @@
 #include "util/extension_physics.h"
 
 PopupAvtivityDriving* PopupAvtivityDriving::Create(ActivityDriving* target) {
-    if (!target) return nullptr;
-    PopupAvtivityDriving* p = CreateActivityPanel(Instance, "PopupAvtivityDriving", true);
-    if (p) p->Init(target);
-    return p;
+    return CreateActivityPanel(Instance, "PopupAvtivityDriving", true, target);
 }
 
 ActivityDriving* PopupAvtivityDriving::Live() const { return TargetObject() ? activityDriving.Get() : nullptr; }

@@ -64,6 +64,14 @@ frames 3
 dump 13_cleared.json
 )";
 
+// Freeze, weigh, flip and size the thing of the open panel, through its buttons and sliders.
+std::string FrameControls(const std::string& panel, float weight, const std::string& slider, float size) {
+    const std::string buttons = "press " + panel + "/Panel/Buttons/";
+    return buttons + "ButtonFreeze\n" + buttons + "ButtonWeight\n" + "slide " + panel + "/Panel/SliderWeight " +
+           std::to_string(weight) + "\n" + buttons + "ButtonFlip\n" + buttons + "ButtonResize\n" + "slide " + panel +
+           "/Size/" + slider + " " + std::to_string(size) + "\n";
+}
+
 const std::string kEveryPanel = std::string(kIntoBattle) + R"(select Human
 frames 2
 tap-world -10 6
@@ -79,13 +87,7 @@ dump unit_open.json
 press PopupActivityUnit/Panel/Buttons/ButtonFreeze
 frames 2
 dump unit_frozen.json
-press PopupActivityUnit/Panel/Buttons/ButtonFreeze
-press PopupActivityUnit/Panel/Buttons/ButtonWeight
-slide PopupActivityUnit/Panel/SliderWeight 2
-press PopupActivityUnit/Panel/Buttons/ButtonFlip
-press PopupActivityUnit/Panel/Buttons/ButtonResize
-slide PopupActivityUnit/Size/SliderX 1.5
-frames 10
+)" + FrameControls("PopupActivityUnit", 2, "SliderX", 1.5f) + R"(frames 10
 screenshot unit_size.png
 press PopupActivityUnit/Panel/Buttons/ButtonTeam
 press PopupActivityUnit/Panel/SetTeam/Team3
@@ -96,13 +98,7 @@ press PopupActivityUnit/Panel/Buttons/ButtonAutoAtk
 tap-world -4 0.3
 frames 3
 dump gun_open.json
-press PopupActivityItem/Panel/Buttons/ButtonFreeze
-press PopupActivityItem/Panel/Buttons/ButtonWeight
-slide PopupActivityItem/Panel/SliderWeight 3
-press PopupActivityItem/Panel/Buttons/ButtonFlip
-press PopupActivityItem/Panel/Buttons/ButtonResize
-slide PopupActivityItem/Size/SliderX 2
-frames 2
+)" + FrameControls("PopupActivityItem", 3, "SliderX", 2) + R"(frames 2
 screenshot gun_size.png
 dump gun_done.json
 press PopupActivityItem/Panel/Buttons/ButtonFreeze
@@ -115,13 +111,7 @@ dump gun_fired.json
 tap-world 3 0.5
 frames 3
 dump crate_open.json
-press PopupActivityObject/Panel/Buttons/ButtonFreeze
-press PopupActivityObject/Panel/Buttons/ButtonWeight
-slide PopupActivityObject/Panel/SliderWeight 3
-press PopupActivityObject/Panel/Buttons/ButtonFlip
-press PopupActivityObject/Panel/Buttons/ButtonResize
-slide PopupActivityObject/Size/SliderY 1.5
-frames 2
+)" + FrameControls("PopupActivityObject", 3, "SliderY", 1.5f) + R"(frames 2
 screenshot crate_size.png
 dump crate_done.json
 spawn-item TeslaCoil 14 3
