@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "items/activity_item.h"
+#include "items/vehicles/driving_controller.h"
+#include "items/vehicles/seat_drive.h"
 #include "platform/base/datetime.h"
 #include "platform/base/guid.h"
 #include "platform/physics/collider.h"
@@ -137,14 +139,20 @@ Json ItemController::Describe() const {
     ActivityItem* a = const_cast<ItemController*>(this)->Activity();
     RigidBody* rb = Rg.Get();
     bool frozen = rb && HasAll(rb->constraints(), RigidBodyConstraints::FreezeAll);
-    return {{"code", codeName},
-            {"id", id},
-            {"position", {p.x, p.y}},
-            {"frozen", frozen},
-            {"weightless", weightless},
-            {"aiming", a && a->isAimming},
-            {"scale", {s.x, s.y}},
-            {"mass", rb ? rb->mass() : 0.0f}};
+    Json out = {{"code", codeName},
+                {"id", id},
+                {"position", {p.x, p.y}},
+                {"frozen", frozen},
+                {"weightless", weightless},
+                {"aiming", a && a->isAimming},
+                {"scale", {s.x, s.y}},
+                {"mass", rb ? rb->mass() : 0.0f}};
+    if (const auto* d = GetComponent<DrivingController>()) {
+        const auto* seat = GetComponentInChildren<SeatDrive>();
+        const Unit* seated = seat ? seat->Seated() : nullptr;
+        out["vehicle"] = {{"on", d->IsActive}, {"moving", d->IsMoving}, {"seated", seated ? Json(seated->id) : Json()}};
+    }
+    return out;
 }
 
 REFLECT(ItemController, BaseItemController, FIELD(model), FIELD(Rg), FIELD(body), FIELD(relativeBody),

@@ -31,7 +31,10 @@ TEST_F(VehicleRun, ASeatedUnitDrivesACarAcrossTheMapAndOverACrater) {
         const Json& driver = (*d)["units"][0];
         EXPECT_FALSE(driver["dead"].get<bool>());
         EXPECT_LT(Apart(driver, Item(*d, "Car")), 0.8f) << "the driver stays in the car";
+        EXPECT_EQ(Item(*d, "Car")["vehicle"]["seated"], driver["id"]);
     }
+    EXPECT_FALSE(Item(parked, "Car")["vehicle"]["moving"].get<bool>());
+    EXPECT_TRUE(Item(across, "Car")["vehicle"]["moving"].get<bool>());
     EXPECT_LT(X(Item(parked, "Car")), -25);
     EXPECT_GT(X(Item(across, "Car")), -15) << "past the crater at x -20 to -18";
     EXPECT_GT(Item(across, "Car")["position"][1].get<float>(), 0.5f) << "back up on the ground, not in the hole";
@@ -45,6 +48,8 @@ TEST_F(VehicleRun, ATankSwitchedOnShellsTheNearestUnitButNotItsCrew) {
         "screenshot aim.png\nwait 4\nscreenshot shelled.png\ndump after.json\n");
     Json before = Dump("before.json")["units"], after = Dump("after.json")["units"];
     ASSERT_EQ(after.size(), 2u);
+    EXPECT_FALSE(Item(Dump("before.json"), "Tank")["vehicle"]["on"].get<bool>());
+    EXPECT_TRUE(Item(Dump("after.json"), "Tank")["vehicle"]["on"].get<bool>());
     EXPECT_EQ(after[0]["hp"], before[0]["hp"]) << "the crew is never a target";
     EXPECT_LT(after[1]["hp"].get<float>(), before[1]["hp"].get<float>() - 40) << "a shell landed on the soldier";
     ExpectPicture("aim.png");
