@@ -204,6 +204,11 @@ TEST_F(Vehicles, ACarsWheelsTurnAgainstTheDriveValueAndTheLogHearsOnlyChanges) {
     for (const Ref<WheelJoint>& w : land->wheelJoint2s) EXPECT_FALSE(w->useMotor()) << "0 lets the wheels run free";
     car->MoveHorizontal(-1);
     Log::OpenFile("");
+    car->GetForceActive();  // the car's special button: flat out forward
+    for (const Ref<WheelJoint>& w : land->wheelJoint2s) {
+        EXPECT_TRUE(w->useMotor());
+        EXPECT_FLOAT_EQ(w->motorSpeed(), -land->SpeedActive);
+    }
     std::string log = ReadAll(dir.File("log.txt"));
     auto lines = [&](const std::string& text) {
         size_t n = 0;
