@@ -4,6 +4,7 @@
 
 #include "pools/game_object_extension.h"
 #include "services/ads_hooks.h"
+#include "services/tracking_manager.h"
 #include "services/unlock_ads_item.h"
 #include "pools/main_id.h"
 #include "units/listening_event.h"
@@ -189,6 +190,7 @@ std::optional<DataPool<Unit>> BattleManager::SpamMod(const std::string& modId, V
         return std::nullopt;
     }
     ApplyDataSetupMod::Dress(*d->MainScript.Get(), modId, *setup);
+    TrackingManager::TrackingModSpawn();
     return d;
 }
 

@@ -15,10 +15,10 @@
 #include "pools/game_object_extension.h"
 #include "pools/resource_collections.h"
 #include "registry/battle_manager.h"
+#include "services/tracking_manager.h"
 #include "touch/touch_hooks.h"
 #include "units/unit.h"
 #include "world/tnt_material.h"
-#include "services/tracking_manager.h"
 
 namespace {
 const char* ResultName(TouchManager::SpawnResult r) {
@@ -233,6 +233,7 @@ void TouchManager::SpamAllItem(Vector3 worldPosition, const DataSpawn& data, con
     std::vector<Vector3> points = Flat3(screenPos);
     SceneObject* spawned = Place(data, worldPosition, points, lastResult_);
     if (!spawned) return;
+    if (TrackingManager* tm = TrackingManager::Instance.Get()) (spawned->GetComponent<Unit>() ? tm->VollumUnit : tm->VollumItem)++;
     // Only a spawn costs a use and starts the cooldown.
     CallHook(menu.UpdateItemLimit);
     CallHook(menu.CoolDownStart);

@@ -98,6 +98,7 @@ TEST_F(PortraitTest, EveryPopupAndScreenStaysInsideTheWindow) {
         {"PopupShowInter", [] { return PopupShowInter::Create(); }},
         {"PopupTestAd", [] { return PopupTestAd::Create(FullScreenKind::Rewarded, nullptr); }},
         {"PopupTutorials", [] { return PopupTutorials::Create(RawSaveGameKey::TUTORIAL_BEGIN); }},
+        {"PopupTutorialsVer2", [] { return PopupTutorialsVer2::Create(); }},
         {"PopupActivityUnit",
          [] { return PopupActivityUnit::Create(SceneObject::Create("Unit")->AddComponent<ActivityUnit>()); }},
     };

@@ -51,6 +51,17 @@ bool ScriptRunner::MayTakePicture(bool orEnd) const {
 
 bool ScriptRunner::Step(std::string& error) {
     if (waitFrames_ > 0) waitFrames_--;
+    bool onGameTime = waiting_ && waitFrames_ == 0 && !waitInput_ && Time::time < waitUntil_;
+    if (onGameTime && Time::timeScale <= 0) {
+        if (stoppedSince_ < 0) stoppedSince_ = Time::unscaledTime;
+        if (Time::unscaledTime - stoppedSince_ > StoppedWaitLimit) {
+            error = script_.file + ":" + std::to_string(waitLine_) +
+                    ": wait: game time has stood still for 10 s (the game is paused); use frames to wait while paused";
+            return false;
+        }
+    } else {
+        stoppedSince_ = -1;
+    }
     if (waiting_ && Waiting()) return true;
     waiting_ = false;
     waitInput_ = false;
@@ -71,6 +82,7 @@ bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
     auto gesture = [&] { waitInput_ = true; };
     if (v == "wait") {
         waitUntil_ = Time::time + c.Num(0);
+        waitLine_ = c.line;
     } else if (v == "frames") {
         waitFrames_ = int(c.Num(0));
     } else if (v == "tap") {

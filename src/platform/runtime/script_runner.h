@@ -25,10 +25,15 @@ public:
 private:
     bool Begin(const ScriptCommand& c, std::string& error);
     bool Waiting() const;
+    // Seconds of real time a `wait` may sit with game time stopped (a pause) before it fails.
+    static constexpr double StoppedWaitLimit = 10;
     Script script_;
     size_t next_ = 0;
     bool waiting_ = false;
     double waitUntil_ = 0;
+    // When game time stopped under a `wait` (unscaled seconds); a wait that would never end fails.
+    double stoppedSince_ = -1;
+    int waitLine_ = 0;
     int waitFrames_ = 0;
     bool waitInput_ = false;
 };
