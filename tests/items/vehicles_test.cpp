@@ -388,7 +388,7 @@ TEST_F(Vehicles, AFighterChasesTheNearestUnitUntilItIsWithinRange) {
     EXPECT_GT(jet->main->position().y, target->PosMain().y + 2) << "from above";
 }
 
-// Shots the volley cart's rack looses, one count a frame.
+// A rack that counts the arrows it is told to loose.
 class CountingShooter : public Shooter {
 public:
     int shots = 0;
