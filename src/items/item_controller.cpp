@@ -4,6 +4,8 @@
 
 #include "items/activity_item.h"
 #include "items/machines/machine_controller.h"
+#include "items/vehicles/driving_controller.h"
+#include "items/vehicles/seat_drive.h"
 #include "platform/base/datetime.h"
 #include "platform/base/guid.h"
 #include "platform/physics/collider.h"
@@ -148,6 +150,11 @@ Json ItemController::Describe() const {
                 {"scale", {s.x, s.y}},
                 {"mass", rb ? rb->mass() : 0.0f}};
     if (const auto* m = GetComponent<MachineController>()) out["switchedOn"] = m->isActive;
+    if (const auto* d = GetComponent<DrivingController>()) {
+        const auto* seat = GetComponentInChildren<SeatDrive>();
+        const Unit* seated = seat ? seat->Seated() : nullptr;
+        out["vehicle"] = {{"on", d->IsActive}, {"moving", d->IsMoving}, {"seated", seated ? Json(seated->id) : Json()}};
+    }
     return out;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/scene/reflect.h"
 
 void DrivingController::Start() {
+    if (AllCollider.empty())
+        for (Collider* c : GetComponentsInChildren<Collider>(true)) AllCollider.emplace_back(c);
     for (size_t i = 0; i < AllCollider.size(); i++)
         for (size_t j = i + 1; j < AllCollider.size(); j++) {
             Collider* a = AllCollider[i].Get();

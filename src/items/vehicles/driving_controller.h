@@ -16,7 +16,7 @@ class DrivingController : public Component, public IPoolObject {
 public:
     std::string CodeName;
     float OriginSpeed = 1;                // drive speed per unit of direction
-    std::vector<Ref<Collider>> AllCollider;  // the vehicle's own colliders: they never touch each other
+    std::vector<Ref<Collider>> AllCollider;  // never touch each other; empty: every collider of the vehicle
     bool IsActive = false;                // switched on
     float MaxTimeHoldMove = 3;            // bound of the drive value
     EventList<> OnActive;                 // every frame while switched on

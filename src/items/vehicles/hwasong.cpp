@@ -19,6 +19,7 @@ void Hwasong::ActiveHwasong() {
     }).OnComplete([this] {
         if (Fix) Fix->SetEnabled(false);
         if (rocket) rocket->SelfActive();
+        OnLaunch.Invoke();
     });
 }
 
@@ -29,4 +30,4 @@ void Hwasong::FollowCable() {
 }
 
 REFLECT(Hwasong, Component, FIELD(Pivot), FIELD(GayDay), FIELD(pivotLine1), FIELD(pivotLine2), FIELD(Fix),
-        FIELD(rocket), FIELD(isBeginActive), METHOD(ActiveHwasong))
+        FIELD(rocket), FIELD(isBeginActive), FIELD(OnLaunch), METHOD(ActiveHwasong))

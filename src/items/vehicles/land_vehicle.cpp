@@ -6,6 +6,11 @@
 #include "platform/physics/joints.h"
 #include "platform/scene/reflect.h"
 
+void LandVehicle::Awake() {
+    if (wheelJoint2s.empty())
+        for (WheelJoint* w : GetComponents<WheelJoint>()) wheelJoint2s.emplace_back(w);
+}
+
 void LandVehicle::DropDestroyedWheels() {
     std::erase_if(wheelJoint2s, [](const Ref<WheelJoint>& w) { return !w; });
 }

@@ -12,7 +12,7 @@ class WheelJoint;
 
 class LandVehicle : public Component {
 public:
-    std::vector<Ref<WheelJoint>> wheelJoint2s;
+    std::vector<Ref<WheelJoint>> wheelJoint2s;  // empty: the wheel joints of its own object
     float SpeedActive = 3000;  // wheel speed of the plain drive call
 
     static constexpr float MotorTorque = 10000;
@@ -23,6 +23,9 @@ public:
     void UnMove();
     // The wheel speed last commanded (0 while stopped).
     float wheelSpeed() const { return running_ ? speed_ : 0; }
+
+protected:
+    void Awake() override;
 
 private:
     void DropDestroyedWheels();
