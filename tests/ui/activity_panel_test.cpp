@@ -1,8 +1,8 @@
 // The activity panels as a player meets them, run headless by the sandbox binary. The unit panel:
 // two units, the hand on, a tap on the first opens its panel; attack and team 3 act on it; a tap
 // on the second replaces the panel; closing and tapping again reopens it; a tap on bare ground, an
-// undo and a cleared battle each close it. Then every kind of panel: a unit, a gun, a crate and a
-// machine, each tapped, its panel showing its name and its buttons and sliders acting on it.
+// undo and a cleared battle each close it. Then every kind of panel: a unit, a gun, a crate, a car
+// and a machine, each tapped, its panel showing its name and its buttons and sliders acting on it.
 #include <gtest/gtest.h>
 
 #include "platform/base/image.h"
@@ -78,7 +78,8 @@ tap-world -10 6
 wait 1.2
 spawn-item Glock -4 3
 spawn-item WoodenCrate 3 3
-wait 1.5
+spawn-item Car 7 3
+wait 2
 press ButtonHand
 frames 2
 tap-world -10 1.6
@@ -114,6 +115,21 @@ dump crate_open.json
 )" + FrameControls("PopupActivityObject", 3, "SliderY", 1.5f) + R"(frames 2
 screenshot crate_size.png
 dump crate_done.json
+tap-world 7 1.25
+frames 3
+dump car_open.json
+press PopupAvtivityDriving/Panel/Buttons/ButtonActive
+frames 2
+press PopupAvtivityDriving/Panel/Buttons/ButtonDrive
+frames 15
+dump car_driving.json
+press PopupAvtivityDriving/Panel/Buttons/ButtonDrive
+press PopupAvtivityDriving/Panel/Buttons/ButtonResize
+slide PopupAvtivityDriving/Size/SliderX 1.5
+press PopupAvtivityDriving/Panel/Buttons/ButtonFreeze
+frames 2
+screenshot car.png
+dump car_done.json
 spawn-item TeslaCoil 14 3
 wait 1.5
 tap-world 14 0.6
@@ -206,7 +222,7 @@ TEST(ActivityPanel, EveryKindOfPanelOpensOnATapAndActsOnItsThing) {
                          dir.Path().string(), dir.File("log.txt")),
               0);
     auto dump = [&](const std::string& s) { return LoadJson(dir.Path() / (s + ".json")); };
-    for (const char* shot : {"unit_size", "gun_size", "crate_size", "machine"}) {
+    for (const char* shot : {"unit_size", "gun_size", "crate_size", "car", "machine"}) {
         Image image;
         ASSERT_TRUE(LoadImageFile(dir.File(std::string(shot) + ".png"), image)) << shot;
         EXPECT_GT(DistinctColours(image), 12u) << shot << " is blank";
@@ -219,6 +235,7 @@ TEST(ActivityPanel, EveryKindOfPanelOpensOnATapAndActsOnItsThing) {
     } opened[] = {{"unit_open", "PopupActivityUnit", "Human"},
                   {"gun_open", "PopupActivityItem", "Glock"},
                   {"crate_open", "PopupActivityObject", "WoodenCrate"},
+                  {"car_open", "PopupAvtivityDriving", "Car"},
                   {"machine_open", "PopupActivityMachine", "TeslaCoil"}};
     for (const auto& o : opened) {
         Json d = dump(o.dump);
@@ -251,7 +268,18 @@ TEST(ActivityPanel, EveryKindOfPanelOpensOnATapAndActsOnItsThing) {
     EXPECT_FLOAT_EQ(Field(crate, "RigidBody", "mass").get<float>(), 6) << "three times its weight of 2";
     EXPECT_EQ(crate["scale"], (Json{-1.5, 1.5}));
 
-    auto machine = [&](const std::string& d) { return dump(d)["items"][1]; };
+    auto car = [&](const std::string& d) { return dump(d)["items"][1]; };
+    EXPECT_EQ(car("car_open")["code"], "Car");
+    EXPECT_EQ(car("car_open")["vehicle"]["on"], false);
+    EXPECT_EQ(car("car_driving")["vehicle"], (Json{{"on", true}, {"moving", true}, {"seated", nullptr}}))
+        << "switched on, then driving";
+    EXPECT_GT(car("car_driving")["position"][0].get<float>(), car("car_open")["position"][0].get<float>() + 0.1f)
+        << "it drove to the right";
+    EXPECT_FALSE(car("car_done")["vehicle"]["moving"].get<bool>()) << "the second press stops it";
+    EXPECT_EQ(car("car_done")["scale"], (Json{1.5, 1})) << "the width alone";
+    EXPECT_TRUE(car("car_done")["frozen"].get<bool>()) << "the freeze button freezes the vehicle";
+
+    auto machine = [&](const std::string& d) { return dump(d)["items"][2]; };
     EXPECT_TRUE(machine("machine_open")["switchedOn"].get<bool>());
     EXPECT_FALSE(machine("machine_done")["switchedOn"].get<bool>()) << "the switch turned it off";
     EXPECT_TRUE(machine("machine_done")["frozen"].get<bool>());
