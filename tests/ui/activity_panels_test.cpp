@@ -14,6 +14,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/rect_transform.h"
+#include "platform/widgets/widget_script.h"
 #include "pools/base_item_controller.h"
 #include "ui/popup_activity_item.h"
 #include "ui/popup_activity_machine.h"
@@ -259,6 +260,30 @@ TEST_F(Panels, TheUnitPanelFreezesWeighsAndSizesTheWholeUnit) {
     EXPECT_LT(Vector2::Distance(u->PosMain(), before), 0.05f) << "it grows where it stands";
     Seconds(1);
     EXPECT_FALSE(u->isDeath) << "a grown unit holds together";
+}
+
+TEST_F(Panels, TheFireButtonFiresOnceOnAPressAndAtTheItemsPaceWhileHeld) {
+    ItemController* gun = SpawnItem("Glock", {0, 0});
+    ASSERT_TRUE(gun && PopupActivityItem::Create(gun->Activity()));
+    int shots = 0;
+    gun->OnActive.AddListener([&](const Ref<ActivityItem>&) { shots++; });
+    const std::string fire = "PopupActivityItem/Panel/Buttons/ButtonFire";
+    std::string error;
+    ASSERT_TRUE(Widgets::Press(fire, &error)) << error;
+    Frames(5);
+    EXPECT_EQ(shots, 1) << "a press is one shot";
+
+    shots = 0;
+    ASSERT_TRUE(Widgets::PressDown(fire, &error)) << error;
+    Seconds(2);
+    ASSERT_TRUE(Widgets::Release(&error)) << error;
+    int held = shots;
+    // Held past the press delay for 1.7 s at one shot per reload time and a bit more.
+    float reload = gun->Activity()->RateReload;
+    EXPECT_GE(held, int(1.7f / (reload + kFrame)) - 1);
+    EXPECT_LE(held, int(1.7f / reload) + 1);
+    Frames(10);
+    EXPECT_EQ(shots, held) << "letting go fires no extra shot";
 }
 
 TEST_F(Panels, TheVehiclePanelDrivesSwitchesFreezesAndShowsItsDriveControls) {
