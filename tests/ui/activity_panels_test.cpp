@@ -1,6 +1,7 @@
 // The activity panels on spawned things: one panel of a class at a time, panels that let go of a
-// thing that was despawned, died or came back from its pool, the size sliders and a flip, the size
-// panel following its thing, the team chooser and the unit panel acting on the whole unit.
+// thing that was despawned, died or came back from its pool, one control panel at a time, the size
+// sliders and a flip, the size panel following its thing, the team chooser, the unit panel acting
+// on the whole unit, the fire button and the vehicle's controls.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "items/activity_driving.h"
 #include "items/activity_object.h"
+#include "items/item_hooks.h"
 #include "items/machines/machine_controller.h"
 #include "items/vehicles/driving_controller.h"
 #include "panel_world.h"
@@ -126,11 +128,11 @@ TEST_F(Panels, TheUnitPanelClosesOnlyForItsOwnUnit) {
     ActivityPanels::Disconnect();
 }
 
-TEST_F(Panels, SizeSlidersShowSizesAndEveryResizeKeepsAFlipDepthOneAndAMinimumAboveZero) {
+TEST_F(Panels, OneControlPanelAtATimeAndSizeSlidersThatKeepAFlipDepthOneAndAMinimumAboveZero) {
     struct Case {
         const char* name;
         std::function<PopupActivity*()> open;
-        std::function<void(PopupActivity*)> flip;
+        std::function<void(PopupActivity*)> flip, weigh;
         Transform* (*scaled)(PopupActivity*);
         bool together;  // one slider sizes both axes
     };
@@ -143,20 +145,36 @@ TEST_F(Panels, SizeSlidersShowSizesAndEveryResizeKeepsAFlipDepthOneAndAMinimumAb
     auto root = [](PopupActivity* p) { return p->TargetObject()->transform(); };
     const Case cases[] = {
         {"item", [&] { return PopupActivityItem::Create(gun->Activity()); },
-         [](PopupActivity* p) { static_cast<PopupActivityItem*>(p)->ClickFlip(); }, root, true},
+         [](PopupActivity* p) { static_cast<PopupActivityItem*>(p)->ClickFlip(); },
+         [](PopupActivity* p) { static_cast<PopupActivityItem*>(p)->ClickWeght(); }, root, true},
         {"object", [&] { return PopupActivityObject::Create(crate->GetComponent<ActivityObject>()); },
-         [](PopupActivity* p) { static_cast<PopupActivityObject*>(p)->ClickFlip(); }, root, true},
+         [](PopupActivity* p) { static_cast<PopupActivityObject*>(p)->ClickFlip(); },
+         [](PopupActivity* p) { static_cast<PopupActivityObject*>(p)->ClickWeght(); }, root, true},
         {"machine", [&] { return PopupActivityMachine::Create(coil->GetComponent<MachineController>()); },
-         [](PopupActivity* p) { static_cast<PopupActivityMachine*>(p)->ClickFlip(); }, root, true},
+         [](PopupActivity* p) { static_cast<PopupActivityMachine*>(p)->ClickFlip(); },
+         [](PopupActivity* p) { static_cast<PopupActivityMachine*>(p)->ClickWeght(); }, root, true},
         {"unit", [&] { return PopupActivityUnit::Create(unit->activityUnit.Get()); },
-         [](PopupActivity* p) { static_cast<PopupActivityUnit*>(p)->SetFlip(); }, root, true},
+         [](PopupActivity* p) { static_cast<PopupActivityUnit*>(p)->SetFlip(); },
+         [](PopupActivity* p) { static_cast<PopupActivityUnit*>(p)->ClickWeght(); }, root, true},
         {"vehicle", [&] { return PopupAvtivityDriving::Create(cart); },
-         [](PopupActivity* p) { static_cast<PopupAvtivityDriving*>(p)->ClickFlip(); }, root, false},
+         [](PopupActivity* p) { static_cast<PopupAvtivityDriving*>(p)->ClickFlip(); },
+         [](PopupActivity* p) { static_cast<PopupAvtivityDriving*>(p)->ClickWeght(); }, root, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PopupActivity* p = c.open();
-        ASSERT_TRUE(p && p->sliderX && p->sliderY);
+        ASSERT_TRUE(p && p->sliderX && p->sliderY && p->sliderWeght && p->RectSize);
+        // One control panel at a time: weight, then size, then weight again.
+        auto shown = [&] {
+            return std::pair{p->sliderWeght->gameObject()->activeSelf(), p->RectSize->gameObject()->activeSelf()};
+        };
+        EXPECT_EQ(shown(), std::pair(false, false)) << "both hidden when it opens";
+        c.weigh(p);
+        EXPECT_EQ(shown(), std::pair(true, false));
+        p->ClickResize();
+        EXPECT_EQ(shown(), std::pair(false, true));
+        c.weigh(p);
+        EXPECT_EQ(shown(), std::pair(true, false));
         Transform* t = c.scaled(p);
         c.flip(p);
         ASSERT_LT(t->localScale().x, 0) << "flipped";
@@ -315,6 +333,16 @@ TEST_F(Panels, TheVehiclePanelDrivesSwitchesFreezesAndShowsItsDriveControls) {
     EXPECT_TRUE(Frozen(cart->gameObject())) << "the freeze button freezes the vehicle";
     p->ClickFreeze();
     EXPECT_FALSE(Frozen(cart->gameObject()));
+
+    // The weight slider weighs the part the selecting tap landed on, starting from its mass.
+    RigidBody* body = cart->GetComponent<RigidBody>();
+    ItemHooks::Get().TouchedBody = [body] { return body; };
+    p->ClickWeght();
+    ASSERT_TRUE(p->sliderWeght->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(p->sliderWeght->value, 4);
+    p->sliderWeght->SetValue(6);
+    EXPECT_FLOAT_EQ(body->mass(), 6);
+    EXPECT_TRUE(p->sliderWeght->gameObject()->activeSelf()) << "the slider stays while it moves";
 
     cart->IsActiveAvlid = false;
     p = PopupAvtivityDriving::Create(cart);
