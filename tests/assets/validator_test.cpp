@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/config_manager.h"
+#include "items/machines/machine_controller.h"
 #include "pools/base_item_controller.h"
 #include "pools/resource_collections.h"
 
@@ -20,6 +21,8 @@
 #include "platform/time/animator.h"
 #include "platform/time/loop.h"
 #include "support/temp_assets.h"
+#include "platform/widgets/slider.h"
+#include "ui/popup_activity.h"
 #include "units/body_parts.h"
 
 namespace {
@@ -112,6 +115,37 @@ TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
         DestroyImmediate(o);
     }
     EXPECT_GT(parts, 100) << "the unit templates were seen";
+}
+
+// The panels' weight and size sliders and the machines' own weight ranges stop above zero, so
+// nothing is ever weighed or sized to nothing.
+TEST_F(Validator, EveryPanelSliderAndMachineWeightRangeStopsAboveZero) {
+    int panels = 0, machines = 0;
+    for (const std::string& f : Resources::List("Prefabs", {".json"})) {
+        std::string path = f.substr(0, f.size() - 5);
+        SceneObject* o = nullptr;
+        try {
+            o = Template::Load(path)->Instantiate();
+        } catch (const std::exception&) {
+            continue;  // reported by the instantiation test
+        }
+        for (PopupActivity* p : o->GetComponentsInChildren<PopupActivity>(true)) {
+            panels++;
+            for (Slider* s : {p->sliderWeght.Get(), p->sliderX.Get(), p->sliderY.Get()}) {
+                ASSERT_TRUE(s) << path << ": every panel has its weight and size sliders";
+                EXPECT_TRUE(std::isfinite(s->minValue) && s->minValue > 0) << path << "/" << s->gameObject()->name();
+                EXPECT_GE(s->maxValue, s->minValue) << path << "/" << s->gameObject()->name();
+            }
+        }
+        for (MachineController* m : o->GetComponentsInChildren<MachineController>(true)) {
+            machines++;
+            EXPECT_TRUE(std::isfinite(m->MinWeght) && m->MinWeght > 0) << path;
+            EXPECT_TRUE(std::isfinite(m->MaxWeght) && m->MaxWeght >= m->MinWeght) << path;
+        }
+        DestroyImmediate(o);
+    }
+    EXPECT_EQ(panels, 5) << "the five activity panels were seen";
+    EXPECT_GE(machines, 3);
 }
 
 TEST_F(Validator, EverySceneBuilds) {
