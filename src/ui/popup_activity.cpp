@@ -31,6 +31,11 @@ namespace {
 void Show(Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
 }
+// Which spawn of its pooled instance a thing is (0 for things made outside the pools).
+int SpawnSerial(const SceneObject* root) {
+    const auto* thing = root ? root->GetComponent<BaseItemController>() : nullptr;
+    return thing ? thing->spawnSerial : 0;
+}
 int closeListener = 0, selectListener = 0;
 Ref<BattleManager> listenedBattle;
 Ref<TouchManager> listenedTouch;
@@ -45,16 +50,13 @@ void PopupActivity::Awake() {
 
 void PopupActivity::Hold(SceneObject* root) {
     root_.Reset(root);
-    auto* thing = root ? root->GetComponent<BaseItemController>() : nullptr;
-    serial_ = thing ? thing->spawnSerial : 0;
+    serial_ = SpawnSerial(root);
     if (auto* r = GetComponent<RectTransform>()) ParentCanvas.Reset(r->canvas());
 }
 
 SceneObject* PopupActivity::TargetObject() const {
     SceneObject* root = root_.Get();
-    if (!root || !root->activeInHierarchy() || !Alive()) return nullptr;
-    auto* thing = root->GetComponent<BaseItemController>();
-    if ((thing ? thing->spawnSerial : 0) != serial_) return nullptr;
+    if (!root || !root->activeInHierarchy() || !Alive() || SpawnSerial(root) != serial_) return nullptr;
     return root;
 }
 
