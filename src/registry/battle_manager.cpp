@@ -131,6 +131,10 @@ void BattleManager::Awake() {
     ItemHooks::Get().NearestUnit = [this](Vector3 center, float& dis, const std::vector<Unit*>& ignore) {
         return GetNearestEnemy(center, dis, {}, true, ignore);
     };
+    ItemHooks::Get().AddObjectSpawn = [this](SceneObject* obj) { AddObjectSpawn(obj); };
+    ItemHooks::Get().SpawnItem = [this](const std::string& codeName, Vector3 at) {
+        return SpamItemTapped(codeName, at).has_value();
+    };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
         Json list = Json::array();
@@ -154,8 +158,11 @@ void BattleManager::OnDestroy() {
     UnitHooks::Reset();
     AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
-    ItemHooks::Get().GetMaterialCustoms = nullptr;  // touch control keeps its own hook
+    // Touch control keeps its own hook.
+    ItemHooks::Get().GetMaterialCustoms = nullptr;
     ItemHooks::Get().NearestUnit = nullptr;
+    ItemHooks::Get().AddObjectSpawn = nullptr;
+    ItemHooks::Get().SpawnItem = nullptr;
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {
@@ -204,6 +211,22 @@ std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::s
         items.emplace_back(item);
     }
     AddCacheSpawn(d.Go.Get());
+    return d;
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemTapped(const std::string& codeName,
+                                                                          Vector3 posSpawn) {
+    return SpamItemDragged(codeName, {posSpawn});
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemDragged(const std::string& codeName,
+                                                                           const std::vector<Vector3>& worldPoints) {
+    if (worldPoints.empty()) return std::nullopt;
+    auto d = SpamItem(codeName, worldPoints.back());
+    if (!d) return d;
+    std::vector<Vector3> screen;
+    for (const Vector3& p : worldPoints) screen.push_back(BaseItemController::ConvertToScreen(p));
+    d->MainScript->OnInit(screen);
     return d;
 }
 
