@@ -118,6 +118,10 @@ void ActivityUnit::SetWeightless(float raito) {
         if (rb) rb->SetMass(mass * raito);
 }
 
+void ActivityUnit::OnSpawn() {
+    if (weightRatio_ != 1) SetWeightless(1);
+}
+
 void ActivityUnit::Resize(float x, float y) {
     if (unit) unit->SetScale(SpawnScale::Clamp(x, y));
 }

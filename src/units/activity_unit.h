@@ -13,6 +13,7 @@
 #include "platform/scene/event_list.h"
 #include "platform/scene/object.h"
 #include "platform/time/tween.h"
+#include "pools/pool_object.h"
 
 class Unit;
 class BodyParts;
@@ -20,7 +21,7 @@ class SpriteRenderer;
 class RigidBody;
 class ActivityUnit;
 
-class ActivityUnit : public Component {
+class ActivityUnit : public Component, public IPoolObject {
 public:
     using Event = EventList<Ref<ActivityUnit>>;
 
@@ -69,6 +70,11 @@ public:
     Unit* TargetEnemy() const { return targetEnemy.Get(); }
     // Re-reads the target: the nearest hostile living unit within RangeLockAt, or none.
     void UpdateTarget();
+
+    // A unit back from its pool is a new spawn: its parts weigh what the template says again.
+    void OnSpawn() override;
+    void OnDespawn() override {}
+    void OnCreated() override {}
 
 protected:
     void Awake() override;
