@@ -12,9 +12,11 @@ class RigidBody;
 class MaterialCustom;
 class Unit;
 class SceneObject;
+class Unit;
 
 struct ItemHooks : HookTable<ItemHooks> {
-    // The body touch control currently holds, or null.
+    // The body the hand holds, else the part of its selection the selecting tap landed on; null
+    // without either.
     std::function<RigidBody*()> TouchedBody;
     // The registered material of the scene object with this identity, or null.
     std::function<MaterialCustom*(int)> GetMaterialCustoms;

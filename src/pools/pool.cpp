@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "pools/base_item_controller.h"
 #include "pools/pool_object.h"
 #include "platform/base/scratch.h"
 #include "platform/scene/world.h"
@@ -73,6 +74,7 @@ SceneObject* Pool::Spawn(Vector3 position, Transform* parent, bool isActive) {
     if (t->localScale() != Vector3{1, 1, 1}) t->SetLocalScale({1, 1, 1});
     if (obj->activeSelf() != isActive) obj->SetActive(isActive);
     activeInstances.Add(obj);
+    if (auto* thing = obj->GetComponent<BaseItemController>()) thing->spawnSerial++;
     SendEvent(obj, PoolEvent::Spawn);
     return obj;
 }

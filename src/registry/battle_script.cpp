@@ -1,6 +1,6 @@
 // The battle's script commands: spawning a unit or an item as a player's spawn does, calling a
-// chosen unit or item, hurting, burning and
-// freezing units, so headless runs can set up fights and read them back from the "units" dump.
+// chosen unit or item, hurting, burning and freezing units and hitting map cells, so headless runs
+// can set up fights and read them back from the "units" dump.
 #include <cmath>
 #include <stdexcept>
 
@@ -10,6 +10,7 @@
 #include "registry/battle_manager.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
+#include "world/map_generate_manager.h"
 
 namespace {
 // A whole number in int range, or a reason.
@@ -132,6 +133,16 @@ bool FreezeUnit(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
+// damage-cell X Y AMOUNT: a hit on the map cell under a world point, as a blast deals it there.
+bool DamageCell(const ScriptCommand& c, std::string& error) {
+    float x = 0, y = 0, amount = 0;
+    if (!Finite(c, 0, x, error) || !Finite(c, 1, y, error) || !Finite(c, 2, amount, error)) return false;
+    MapGenerateManager* map = MapGenerateManager::Instance.Get();
+    if (!map) return error = "no map in this scene", false;
+    map->DmgInCell(Vector2{x, y}, amount);
+    return true;
+}
+
 const bool registered = [] {
     // call #N Type.Method [ARG] and call item#N ...: the N-th of the dump's "units" / "items".
     LiveCall::RegisterTarget("#", [](const std::string& n, std::string& error) -> SceneObject* {
@@ -147,6 +158,7 @@ const bool registered = [] {
     RegisterScriptVerb("damage-part", {3, 3, 0, 1, DamagePart});
     RegisterScriptVerb("burn-part", {2, 2, 0, 1, BurnPart});
     RegisterScriptVerb("freeze-unit", {1, 1, 0, 1, FreezeUnit});
+    RegisterScriptVerb("damage-cell", {3, 3, 0, 3, DamageCell});
     return true;
 }();
 }  // namespace

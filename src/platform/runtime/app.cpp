@@ -158,6 +158,9 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         {.press = [](const std::string& path, std::string& error) { return Widgets::Press(path, &error); },
          .type = [](const std::string& path, const std::string& text, std::string& error) {
              return Widgets::TypeInto(path, text, &error);
+         },
+         .slide = [](const std::string& path, float value, std::string& error) {
+             return Widgets::Slide(path, value, &error);
          }});
     Audio::Open(o.headless);
     SceneFiles::Install();
