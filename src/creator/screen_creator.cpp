@@ -27,6 +27,7 @@
 #include "platform/widgets/slider.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
+#include "services/tracking_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/popup_message.h"
 #include "units/apply_data_setup_mod.h"
@@ -268,6 +269,7 @@ void ScreenCreator::SaveMod() {
     }
     gm->SaveDataMod(CurrentData);
     unsaved_ = false;
+    TrackingManager::TrackingSaveMod();
 }
 
 // ---- pages and selection ----

@@ -4,12 +4,23 @@
 
 #include "items/activity_item.h"
 #include "items/item_hooks.h"
+#include "items/vehicles/driving_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflect.h"
 #include "util/extension_physics.h"
 
 void ActivityDriving::Awake() {
     if (!mainTarget) mainTarget.Reset(transform());
+    if (!drivingController) drivingController.Reset(GetComponentInParent<DrivingController>());
+}
+
+void ActivityDriving::ActiveDriving() {
+    if (!drivingController) return;
+    drivingController->MoveHorizontal(drivingController->IsMoving ? 0.0f : static_cast<float>(DirectionActive));
+}
+
+void ActivityDriving::SetActive() {
+    if (drivingController) drivingController->Setactive(!drivingController->IsActive);
 }
 
 void ActivityDriving::SetWeightless(float raito) {
@@ -18,14 +29,10 @@ void ActivityDriving::SetWeightless(float raito) {
 }
 
 void ActivityDriving::Resize(float x, float y) {
-    if (mainTarget) mainTarget->SetLocalScale(ItemScale::Clamp(x, y));
+    if (mainTarget) mainTarget->SetLocalScale(SpawnScale::Clamp(x, y));
 }
 
-void ActivityDriving::Flip() {
-    if (!mainTarget) return;
-    Vector3 s = mainTarget->localScale();
-    mainTarget->SetLocalScale({-s.x, s.y, 1});
-}
+void ActivityDriving::Flip() { SpawnScale::Mirror(mainTarget.Get()); }
 
 void ActivityDriving::RemoveInChilden(SceneObject* game) {
     if (!game) return;
@@ -37,5 +44,6 @@ void ActivityDriving::FreezeCurItem() {
     ExtensionPhysics::ToggleFreezeAll(mainTarget->gameObject()->GetComponent<RigidBody>());
 }
 
-REFLECT(ActivityDriving, Component, FIELD(IsActiveAvlid), FIELD(mainTarget), FIELD(childs), FIELD(DirectionActive),
-        METHOD(SetWeightless), METHOD(ResizeUniform), METHOD(Flip), METHOD(FreezeCurItem))
+REFLECT(ActivityDriving, Component, FIELD(IsActiveAvlid), FIELD(drivingController), FIELD(mainTarget), FIELD(childs),
+        FIELD(DirectionActive), METHOD(ActiveDriving), METHOD(SetActive), METHOD(SetWeightless), METHOD(ResizeUniform),
+        METHOD(Flip), METHOD(FreezeCurItem))

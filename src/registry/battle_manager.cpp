@@ -4,6 +4,7 @@
 
 #include "pools/game_object_extension.h"
 #include "services/ads_hooks.h"
+#include "services/tracking_manager.h"
 #include "services/unlock_ads_item.h"
 #include "pools/main_id.h"
 #include "units/listening_event.h"
@@ -126,7 +127,19 @@ void BattleManager::Awake() {
             camUnit.Reset(u);
         }
     };
-    ItemHooks::Get().GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    ItemHooks& itemHooks = ItemHooks::Get();
+    itemHooks.GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    itemHooks.AddObjectSpawn = [this](SceneObject* obj) { AddObjectSpawn(obj); };
+    itemHooks.SpawnItem = [this](const std::string& codeName, Vector3 at) {
+        return SpamItemTapped(codeName, at).has_value();
+    };
+    itemHooks.SpamUnit = [this](const std::string& code, Vector3 pos) -> Unit* {
+        auto d = SpamUnit(code, pos);
+        return d ? d->MainScript.Get() : nullptr;
+    };
+    itemHooks.GetNearestUnitExcept = [this](Vector3 center, float& dis, const std::vector<Unit*>& except) {
+        return GetNearestEnemy(center, dis, {}, true, except);
+    };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
         Json list = Json::array();
@@ -150,7 +163,13 @@ void BattleManager::OnDestroy() {
     UnitHooks::Reset();
     AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
-    ItemHooks::Get().GetMaterialCustoms = nullptr;  // touch control keeps its own hook
+    // Touch control keeps its own hook.
+    ItemHooks& itemHooks = ItemHooks::Get();
+    itemHooks.GetMaterialCustoms = nullptr;
+    itemHooks.AddObjectSpawn = nullptr;
+    itemHooks.SpawnItem = nullptr;
+    itemHooks.SpamUnit = nullptr;
+    itemHooks.GetNearestUnitExcept = nullptr;
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {
@@ -185,6 +204,7 @@ std::optional<DataPool<Unit>> BattleManager::SpamMod(const std::string& modId, V
         return std::nullopt;
     }
     ApplyDataSetupMod::Dress(*d->MainScript.Get(), modId, *setup);
+    TrackingManager::TrackingModSpawn();
     return d;
 }
 
@@ -198,6 +218,22 @@ std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::s
         items.emplace_back(item);
     }
     AddCacheSpawn(d.Go.Get());
+    return d;
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemTapped(const std::string& codeName,
+                                                                          Vector3 posSpawn) {
+    return SpamItemDragged(codeName, {posSpawn});
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemDragged(const std::string& codeName,
+                                                                           const std::vector<Vector3>& worldPoints) {
+    if (worldPoints.empty()) return std::nullopt;
+    auto d = SpamItem(codeName, worldPoints.back());
+    if (!d) return d;
+    std::vector<Vector3> screen;
+    for (const Vector3& p : worldPoints) screen.push_back(BaseItemController::ConvertToScreen(p));
+    d->MainScript->OnInit(screen);
     return d;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/game_hooks.h"
 #include "items/item_control.h"
+#include "items/item_hooks.h"
 #include "platform/assets/template.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -15,10 +16,10 @@
 #include "pools/game_object_extension.h"
 #include "pools/resource_collections.h"
 #include "registry/battle_manager.h"
+#include "services/tracking_manager.h"
 #include "touch/touch_hooks.h"
 #include "units/unit.h"
 #include "world/tnt_material.h"
-#include "services/tracking_manager.h"
 
 namespace {
 const char* ResultName(TouchManager::SpawnResult r) {
@@ -64,6 +65,7 @@ bool HasUnit(const Template& t) {
 void TouchManager::Awake() {
     Instance.Take(this);
     StateDump::AddSection("touch", [] { return Instance ? Instance->DumpState() : Json(); });
+    ItemHooks::Get().TouchedBody = [] { return Instance ? Instance->Hand().Touched() : nullptr; };
 }
 
 void TouchManager::OnDestroy() {
@@ -71,6 +73,7 @@ void TouchManager::OnDestroy() {
     if (Instance != this) return;
     Instance.Release(this);
     StateDump::RemoveSection("touch");
+    ItemHooks::Get().TouchedBody = nullptr;
 }
 
 void TouchManager::Start() { SetCameraBounds(); }
@@ -233,6 +236,7 @@ void TouchManager::SpamAllItem(Vector3 worldPosition, const DataSpawn& data, con
     std::vector<Vector3> points = Flat3(screenPos);
     SceneObject* spawned = Place(data, worldPosition, points, lastResult_);
     if (!spawned) return;
+    if (TrackingManager* tm = TrackingManager::Instance.Get()) (spawned->GetComponent<Unit>() ? tm->VollumUnit : tm->VollumItem)++;
     // Only a spawn costs a use and starts the cooldown.
     CallHook(menu.UpdateItemLimit);
     CallHook(menu.CoolDownStart);

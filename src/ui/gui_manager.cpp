@@ -13,6 +13,7 @@
 #include "platform/time/time.h"
 #include "platform/widgets/event_system.h"
 #include "services/ads_hooks.h"
+#include "services/tracking_manager.h"
 #include "ui/gui_extensions.h"
 #include "ui/popup_base.h"
 #include "ui/popup_loading.h"
@@ -203,6 +204,16 @@ void GUIManager::ClearScreen() {
 
 // ---- scenes and time ----
 
+namespace {
+// A battle's totals are reported once, when the player leaves it.
+void ReportBattleEnd() {
+    TrackingManager* tm = TrackingManager::Instance.Get();
+    if (!tm || !tm->isStartBattle) return;
+    tm->TrackingEndBattle();
+    tm->isStartBattle = false;
+}
+}  // namespace
+
 void GUIManager::GoToMain(bool isCurrent) {
     if (isCurrent) World::Get().LoadScene("MenuCurrent");
     SetScreen("Main");
@@ -210,6 +221,8 @@ void GUIManager::GoToMain(bool isCurrent) {
 }
 
 void GUIManager::GoToCreator() {
+    ReportBattleEnd();
+    TrackingManager::TrackingCreator();
     World::Get().LoadScene("CreatorScene");
     SetScreen("Creator");
     Time::timeScale = 1;
@@ -219,9 +232,11 @@ void GUIManager::GotoBattle(const std::string& MapName) {
     SetScreen("Main");
     Time::timeScale = 1;
     if (!GameManager::IsFinishGoMap(MapName)) GameManager::SaveKeyGoMap(MapName);
+    if (TrackingManager* tm = TrackingManager::Instance.Get()) tm->ClearTrackingBeginBattle();
 }
 
 void GUIManager::GoToLoading() {
+    ReportBattleEnd();
     World& w = World::Get();
     if (!w.activeScene() || w.activeScene()->name() != "DemoScene") w.LoadScene("DemoScene");
     if (!currentScreen_.empty()) lastScreen_ = currentScreen_;

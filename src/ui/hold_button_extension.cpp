@@ -3,8 +3,6 @@
 #include "platform/time/time.h"
 #include "platform/widgets/pointer_event.h"
 
-REFLECT_STRUCT(DataFloatEvent, FIELD(data))
-
 int HoldButtonExtension::PointerMask() const { return PointerHooks::Down | PointerHooks::Up; }
 
 void HoldButtonExtension::OnPointerDown(const PointerEvent&) {

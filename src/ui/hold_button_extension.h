@@ -3,11 +3,11 @@
 // held (times ParameterWithOutput) every frame, and after release the value runs back down at
 // RatioDown of the rate it rose, reporting as it goes, unless OnlyListenPressed.
 #include "platform/scene/event_list.h"
-#include "ui/menu_records.h"
+#include "util/float_event.h"
 
 class HoldButtonExtension : public Component {
 public:
-    EventList<DataFloatEvent> OnHoldButton;
+    FloatEvent OnHoldButton;
     EventList<> OnClick;
     bool isPressed = false, isHolding = false, isBeginEnd = false;
     float currentTime = 0;

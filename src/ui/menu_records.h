@@ -11,8 +11,3 @@ struct AreanDataSpawn {
     std::string CodeName;
     float Range = 1;  // the clearance a placed item needs around it
 };
-
-// The value a press-and-hold button reports.
-struct DataFloatEvent {
-    float data = 0;
-};

@@ -1,9 +1,14 @@
 #include "ui/popup_tutorials.h"
 
+#include <algorithm>
+
 #include "core/game_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/texture.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
 #include "services/tracking_manager.h"
-#include "ui/popup_create.h"
 #include "util/enum_text.h"
 
 PopupTutorials* PopupTutorials::Create(RawSaveGameKey rawSaveGameKey) {
@@ -29,8 +34,23 @@ void PopupTutorials::Init(RawSaveGameKey rawSaveGameKey) {
     if (*demoTemplate) {
         demo.Reset(demoTemplate->Get()->Instantiate());
         if (demo) demo->transform()->SetPosition(DemoPlace);
+        if (demo) ShowOnScreen(demo->GetComponentInChildren<Camera>());
     }
     if (_text) _text->text = *caption;
+}
+
+void PopupTutorials::ShowOnScreen(Camera* cam) {
+    if (!cam) return;
+    // Without a screen to draw into, the demonstration's camera would paint over the battle.
+    if (!_screen) {
+        cam->SetEnabled(false);
+        return;
+    }
+    Vector2 size{720, 380};
+    if (auto* rect = _screen->gameObject()->GetComponent<RectTransform>()) size = rect->size();
+    auto picture = Texture::RenderTarget(std::max(int(size.x), 16), std::max(int(size.y), 16));
+    cam->targetTexture = picture;
+    _screen->texture = std::move(picture);
 }
 
 void PopupTutorials::OnCloseBtnClick() {
@@ -42,5 +62,5 @@ void PopupTutorials::OnCloseBtnClick() {
 }
 
 REFLECT(PopupTutorials, PopupBase, FIELD(Begin), FIELD(Unit), FIELD(Weapon), FIELD(CaptionBegin), FIELD(CaptionUnit),
-        FIELD(CaptionWeapon), FIELD(_text), METHOD(OnCloseBtnClick))
+        FIELD(CaptionWeapon), FIELD(_text), FIELD(_screen), METHOD(OnCloseBtnClick))
 REFLECT(PopupTutorialsVer2, PopupBase)

@@ -1,12 +1,16 @@
 #pragma once
 // The tutorial popup: one looping demonstration, chosen by a tutorial key, with its caption. The
-// demonstration plays far from the battle. Closing it finishes the tutorial for good.
+// demonstration plays far from the battle; its own camera draws it into the popup's screen.
+// Closing it finishes the tutorial for good.
 #include <string>
 
 #include "core/game_enums.h"
 #include "platform/assets/template.h"
 #include "ui/popup_base.h"
+#include "ui/popup_create.h"
 
+class Camera;
+class RawImage;
 class Text;
 
 class PopupTutorials : public PopupBase {
@@ -22,6 +26,7 @@ public:
     TemplateRef Begin, Unit, Weapon;
     std::string CaptionBegin, CaptionUnit, CaptionWeapon;
     Ref<Text> _text;
+    Ref<RawImage> _screen;  // shows what the demonstration's camera sees
     Ref<SceneObject> demo;  // the demonstration shown
 
     void Init(RawSaveGameKey rawSaveGameKey);
@@ -29,8 +34,13 @@ public:
     void OnCloseBtnClick() override;
 
 private:
+    void ShowOnScreen(Camera* cam);
     RawSaveGameKey key_ = RawSaveGameKey::TUTORIAL_BEGIN;
 };
 
-// The second tutorial popup of the game; it has no behaviour of its own.
-class PopupTutorialsVer2 : public PopupBase {};
+// The second tutorial popup of the game: a still hint with a close button, no behaviour of its own.
+class PopupTutorialsVer2 : public PopupBase {
+public:
+    static inline Ref<PopupTutorialsVer2> instance;
+    static PopupTutorialsVer2* Create() { return CreatePopup(instance, "PopupTutorialsVer2"); }
+};

@@ -89,6 +89,9 @@ public:
     void OnRevivalP();
     // Brings a dead unit back and calls off its removal.
     void Revival();
+    // Takes the unit out of the battle for good: things the pools lent it go back, its panel
+    // closes, and the object is destroyed (so every search and list of the registry drops it).
+    void RemoveNow();
     void SetTeamID(int i);
     virtual void SetDefaultAnimation();
     void UpdateAnimAtkOrWalk(bool atk);
@@ -96,10 +99,15 @@ public:
     void UpdateAngleJoint(float direction);
     // Mirrors the unit about its main body.
     void Flip(float Dir);
+    // Every part still on the unit is frozen in place (the unit panel's freeze).
+    bool IsPinned() const;
+    // Gives the whole unit this scale (a negative x faces it left), about its main body.
+    void SetScale(Vector3 scale);
     void SetDrag(bool act);
     void RemoveInChilden(BodyParts* body);
     void IgnoreAll();
-    void IgnoreCollisionsWithBodys(Collider* collider);
+    // The unit's parts stop (or, with ignore false, start again) touching the collider.
+    void IgnoreCollisionsWithBodys(Collider* collider, bool ignore = true);
     // Sets a part burning; the fire spreads to the neighbours in waves.
     void TriggerFire(BodyParts* _bodyParts, float Delay, float Dmg, float rate);
     // The spreading routines, for owners of their own to start (the spread starts its next waves

@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "core/config_manager.h"
+#include "items/machines/machine_controller.h"
+#include "items/vehicles/bomber_plane.h"
+#include "items/vehicles/tunnel_military.h"
+#include "items/vehicles/ufo_light.h"
 #include "pools/base_item_controller.h"
 #include "pools/resource_collections.h"
 
@@ -19,7 +24,9 @@
 #include "platform/scene/world.h"
 #include "platform/time/animator.h"
 #include "platform/time/loop.h"
+#include "platform/widgets/slider.h"
 #include "support/temp_assets.h"
+#include "ui/popup_activity.h"
 #include "units/body_parts.h"
 
 namespace {
@@ -85,18 +92,27 @@ TEST_F(Validator, ContentThatOnceLoadedSilentlyIsRefusedWithItsFileAndPointer) {
     }
 }
 
-// Body-part joints: a break force of 0 would mean "breaks on the first step" to an author and
-// "cannot break" to the game, so templates write a positive force; the bands must fall in order.
-TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
-    int parts = 0;
+// An instance of every template that instantiates (those that do not are reported above), handed
+// to check with its template's path and destroyed after.
+void ForEachInstance(const std::function<void(const std::string&, SceneObject*)>& check) {
     for (const std::string& f : Resources::List("Prefabs", {".json"})) {
         std::string path = f.substr(0, f.size() - 5);
         SceneObject* o = nullptr;
         try {
             o = Template::Load(path)->Instantiate();
         } catch (const std::exception&) {
-            continue;  // reported by the test above
+            continue;
         }
+        check(path, o);
+        DestroyImmediate(o);
+    }
+}
+
+// Body-part joints: a break force of 0 would mean "breaks on the first step" to an author and
+// "cannot break" to the game, so templates write a positive force; the bands must fall in order.
+TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
+    int parts = 0;
+    ForEachInstance([&](const std::string& path, SceneObject* o) {
         for (BodyParts* bp : o->GetComponentsInChildren<BodyParts>(true)) {
             parts++;
             std::string where = path + "/" + bp->gameObject()->name();
@@ -109,9 +125,61 @@ TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
             EXPECT_GT(bp->LowBodyPartsHP, 0) << where;
             EXPECT_FALSE(bp->Codename.empty()) << where;
         }
-        DestroyImmediate(o);
-    }
+    });
     EXPECT_GT(parts, 100) << "the unit templates were seen";
+}
+
+// The panels' weight and size sliders and the machines' own weight ranges stop above zero, so
+// nothing is ever weighed or sized to nothing.
+TEST_F(Validator, EveryPanelSliderAndMachineWeightRangeStopsAboveZero) {
+    int panels = 0, machines = 0;
+    ForEachInstance([&](const std::string& path, SceneObject* o) {
+        for (PopupActivity* p : o->GetComponentsInChildren<PopupActivity>(true)) {
+            panels++;
+            for (Slider* s : {p->sliderWeght.Get(), p->sliderX.Get(), p->sliderY.Get()}) {
+                ASSERT_TRUE(s) << path << ": every panel has its weight and size sliders";
+                EXPECT_TRUE(std::isfinite(s->minValue) && s->minValue > 0) << path << "/" << s->gameObject()->name();
+                EXPECT_GE(s->maxValue, s->minValue) << path << "/" << s->gameObject()->name();
+            }
+        }
+        for (MachineController* m : o->GetComponentsInChildren<MachineController>(true)) {
+            machines++;
+            EXPECT_TRUE(std::isfinite(m->MinWeght) && m->MinWeght > 0) << path;
+            EXPECT_TRUE(std::isfinite(m->MaxWeght) && m->MaxWeght >= m->MinWeght) << path;
+        }
+    });
+    EXPECT_EQ(panels, 5) << "the five activity panels were seen";
+    EXPECT_GE(machines, 3);
+}
+
+// Fly-overs keep a pace: a crossing, a wait and a beam that take time, bombs that come one step
+// after another, a digger that moves. A zero or negative one would drop every bomb at once, leave
+// at once or dig nowhere.
+TEST_F(Validator, EveryFlyOverTakesTimeAndEveryDiggerMoves) {
+    int seen = 0;
+    ForEachInstance([&](const std::string& path, SceneObject* o) {
+        for (BomberPlane* p : o->GetComponentsInChildren<BomberPlane>(true)) {
+            seen++;
+            EXPECT_GT(p->timeMove, 0) << path;
+            EXPECT_GE(p->timeDelayDropBomb, 0) << path;
+            EXPECT_GE(p->_rangePosYStart, 0) << path;
+            if (p->CanDropBomb) {
+                EXPECT_GT(p->timeDropBombPerStep, 0) << path;
+                EXPECT_GT(p->bombTotal, 0) << path;
+                EXPECT_TRUE(p->bombPrefab) << path;
+            }
+            if (auto* ufo = dynamic_cast<UFOLight*>(p)) {
+                EXPECT_TRUE(ufo->lightEFX && ufo->UFOAction) << path;
+                EXPECT_GT(ufo->_timeScaleLightX, 0) << path;
+                EXPECT_GT(ufo->_timeScaleLightY, 0) << path;
+            }
+        }
+        for (TunnelMilitary* t : o->GetComponentsInChildren<TunnelMilitary>(true)) {
+            seen++;
+            EXPECT_GT(t->speed, 0) << path;
+        }
+    });
+    EXPECT_GE(seen, 5) << "the fly-over templates were seen";
 }
 
 TEST_F(Validator, EverySceneBuilds) {

@@ -59,6 +59,14 @@ TEST(AdsRun, ConsentThenBattleThenOneSimulatedInterstitialAndTheExactReports) {
         if (j.contains("params"))
             for (auto& [k, v] : j["params"].items()) s += " " + k + "=" + v.get<std::string>();
         if (j.contains("value")) s += "=" + j["value"].get<std::string>();
+        // The battle's play time is a measured figure: the whole battle, paused time left out.
+        const std::string played = "event JourneyUser Time_Play_Battle_Second=";
+        if (s.rfind(played, 0) == 0) {
+            double seconds = std::stod(s.substr(played.size()));
+            EXPECT_GT(seconds, 64.0);
+            EXPECT_LT(seconds, 75.0);
+            s = played + "(seconds)";
+        }
         seq.push_back(s);
     }
     std::vector<std::string> expected = {
@@ -69,13 +77,24 @@ TEST(AdsRun, ConsentThenBattleThenOneSimulatedInterstitialAndTheExactReports) {
         "event Tutorial TUTORIAL_BEGIN=1/1",
         "event ClaimGift",
         "event ChooseWithUser Choose_Item=Soldier",
-        // The native ad cells of the units' and the explosives' lists.
+        // The native ad cells of the units' list (at 4) and the explosives' list (at 4 and 12).
+        "ad_revenue A",
         "ad_revenue A",
         "ad_revenue A",
         "event show_interstitial_ads placement=RelaxTime",
         "event show_interstitial_ads internet_available=True",
         "event interstitial_ads_success placement=RelaxTime",
         "user_property last_level=RelaxTime",
+        "event ChooseWithUser ItemSpawn=Soldier",
+        "event ChooseWithUser Choose_Item=Bomb",
+        "event ChooseWithUser ItemSpawn=Bomb",
+        // The explosives list's two native cells paid once more while the battle goes on.
+        "ad_revenue A",
+        "ad_revenue A",
+        // Leaving the battle reports its totals.
+        "event JourneyUser Total_Unit_Battle=1",
+        "event JourneyUser Total_Item_Battle=1",
+        "event JourneyUser Time_Play_Battle_Second=(seconds)",
     };
     EXPECT_EQ(seq, expected);
     // The dump's section holds the same lines in the same order.

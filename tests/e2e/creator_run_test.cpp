@@ -70,5 +70,14 @@ TEST(CreatorRun, AModMadeFromAPhotoIsSavedSpawnedFromItsTabAndTakesHoles) {
     for (const Json& p : blasted["units"][0]["parts"]) cut += p["cleared"].get<size_t>();
     EXPECT_GT(cut, 0u) << "the blast cuts the pictures";
     EXPECT_GT(FaceYellow(run.Path() / "battle_blast.png"), 0);
+
+    // Both runs told the analytics what the Creator did, in order: opened, saved, spawned in battle.
+    std::vector<std::string> creator;
+    std::ifstream lines(run.File("data") + "/analytics.jsonl");
+    for (std::string line; std::getline(lines, line);) {
+        Json j = Json::parse(line, nullptr, false);
+        if (j.value("name", "") == "CreatorMode") creator.push_back(j["params"]["Action"].get<std::string>());
+    }
+    EXPECT_EQ(creator, (std::vector<std::string>{"Open", "Save", "ModSpawnInBattle"}));
 }
 }  // namespace

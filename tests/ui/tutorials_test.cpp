@@ -1,14 +1,18 @@
 // The tutorials: the popup by key, its demonstration removed with it, the finished key and its
 // report, and the loop timings of the hand demonstrations.
-#include "platform/physics/rigid_body.h"
 #include "core/game_manager.h"
 #include "platform/base/datetime.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/services/services.h"
 #include "platform/services/stand_in_services.h"
 #include "services/tracking_manager.h"
 #include "ui/popup_tutorials.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
 #include "ui/tutorial_demos.h"
+#include "util/enum_text.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -92,4 +96,33 @@ TEST_F(TutorialsTest, TheWeaponDemonstrationPutsTheGunBackWholeOnEachLoop) {
     EXPECT_EQ(weapon->gun->transform()->position(), origin);
     EXPECT_EQ(weapon->gun->transform()->localEulerAngles().z, 0);
     EXPECT_TRUE(weapon->gun->simulated());
+}
+
+// Each demonstration is drawn by its own camera into the popup's screen: the sky of the demo fills
+// the screen and its puppet stands in it, while the battle's camera never sees the far-off demo.
+TEST_F(TutorialsTest, EachDemonstrationIsDrawnIntoThePopupScreen) {
+    const Color32 sky{0x87, 0xb8, 0xe0, 255};
+    for (RawSaveGameKey key : {RawSaveGameKey::TUTORIAL_BEGIN, RawSaveGameKey::TUTORIAL_UNIT, RawSaveGameKey::TUTORIAL_WEAPON}) {
+        SCOPED_TRACE(EnumName(key));
+        PopupTutorials* p = PopupTutorials::Create(key);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->_screen);
+        Seconds(4.5f);  // the begin demo has spawned its puppet by now
+        RenderSystem::Get().RenderFrame();
+        Image img = Renderer::Get().ReadPixels();
+        RenderSystem::Get().SaveScreenshot("tutorial_" + std::string(EnumName(key)) + ".png");
+        Rect r = p->_screen->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+        ASSERT_GT(r.width, 100);
+        int skyPixels = 0, otherPixels = 0;
+        for (int y = int(r.yMin()) + 2; y < int(r.yMax()) - 2; y++)
+            for (int x = int(r.xMin()) + 2; x < int(r.xMax()) - 2; x++) {
+                const uint8_t* px = img.rgba.data() + (size_t(y) * size_t(img.width) + size_t(x)) * 4;
+                (Color32{px[0], px[1], px[2], px[3]} == sky ? skyPixels : otherPixels)++;
+            }
+        int area = skyPixels + otherPixels;
+        EXPECT_GT(skyPixels, area / 2);
+        EXPECT_GT(otherPixels, area / 100);  // the puppet, the pointer and the props
+        p->OnCloseBtnClick();
+        Frames(30);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/scratch.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
@@ -80,9 +81,9 @@ void RigidBody::OnEnable() {
     Adopt();
     if (!simulated_ || InWorld()) return;
     // Shapes parked on the body whose collider will not come back with it leave first.
-    auto colliders = colliders_;
-    for (Collider* c : colliders)
+    ForEachAttached([](Collider* c) {
         if (c->parked_ && !c->ActiveWithBody()) c->DestroyFixtures();
+    });
     PhysicsWorld::Get().AddBody(this);
     // Moved while still out of the world, so its shapes enter once, where it now is.
     if (transform()->poseVersion() != syncedVersion_) {
@@ -109,8 +110,7 @@ void RigidBody::OnDestroy() {
     dying_ = true;
     OnDisable();
     // Colliders go to the next body above, or stand alone.
-    auto colliders = colliders_;
-    for (Collider* c : colliders) c->Rebuild();
+    ForEachAttached([](Collider* c) { c->Rebuild(); });
     ReleaseFromWorld();
 }
 
@@ -120,8 +120,7 @@ void RigidBody::ReleaseFromWorld() {
         if (j->otherBody_ == this) j->LoseConnected();
         else j->Release();
     }
-    auto colliders = colliders_;
-    for (Collider* c : colliders) c->DestroyFixtures();
+    ForEachAttached([](Collider* c) { c->DestroyFixtures(); });
     ReleaseLock();
     PhysicsWorld& w = PhysicsWorld::Get();
     w.RemoveBody(this);
@@ -134,21 +133,23 @@ void RigidBody::ReleaseFromWorld() {
 
 void RigidBody::Adopt() {
     // Colliders below that were static, or held by a body further up, now belong here; bodies
-    // below are carried by this one.
-    // One walk, building no lists unless a collider changes hands (every time a pooled thing
-    // comes back, none does).
-    std::vector<Collider*> taken;
-    gameObject()->VisitHierarchy(true, [&](const SceneObject* o) {
-        for (const auto& component : o->components()) {
-            if (auto* c = ComponentAs<Collider>(component.get())) {
-                if (c->slot_ >= 0 && c->body_ != this && c->FindBody() == this) taken.push_back(c);
-            } else if (auto* rb = ComponentAs<RigidBody>(component.get()); rb && rb != this) {
+    // below are carried by this one. Walked in place: a body enables at every spawn of its object.
+    gameObject()->VisitHierarchy(true, [this](const SceneObject* o) {
+        for (const auto& comp : o->components())
+            if (auto* c = ComponentAs<Collider>(comp.get())) {
+                if (c->slot_ >= 0 && c->body_ != this && c->FindBody() == this) c->Rebuild();
+            } else if (auto* rb = ComponentAs<RigidBody>(comp.get()); rb && rb != this) {
                 rb->underBody_ = true;
             }
-        }
         return true;
     });
-    for (Collider* c : taken) c->Rebuild();
+}
+
+template <typename F> void RigidBody::ForEachAttached(F f) {
+    ScratchLease<std::vector<Collider*>> scratch;
+    std::vector<Collider*>& copy = scratch.get();
+    copy.assign(colliders_.begin(), colliders_.end());
+    for (Collider* c : copy) f(c);
 }
 
 void RigidBody::Attach(Collider* c) {
@@ -399,9 +400,9 @@ void RigidBody::FindBodyAbove() {
 
 void RigidBody::ResyncCarried() {
     stateSeen_ = gameObject()->stateVersion();
-    auto colliders = colliders_;
-    for (Collider* c : colliders)
+    ForEachAttached([](Collider* c) {
         if (c->watchSlot_ < 0) c->Resync();
+    });
 }
 
 void RigidBody::WritePose(ParentPose& pp) {

@@ -6,6 +6,7 @@
 #include "platform/render/enclosing_rect.h"
 #include "platform/render/instance_list.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 
 using Cameras = InstanceList<Camera>;
 
@@ -13,8 +14,8 @@ Camera::Camera() { Cameras::Add(this); }
 
 Camera::~Camera() { Cameras::Remove(this); }
 
-int Camera::pixelWidth() const { return Renderer::Get().width(); }
-int Camera::pixelHeight() const { return Renderer::Get().height(); }
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Renderer::Get().width(); }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Renderer::Get().height(); }
 float Camera::aspect() const { return pixelHeight() > 0 ? float(pixelWidth()) / float(pixelHeight()) : 1.0f; }
 
 Affine2 Camera::WorldToScreen() const {

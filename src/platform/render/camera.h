@@ -2,6 +2,7 @@
 // The orthographic camera: it shows 2 * orthographicSize world units from the bottom of the target
 // to the top, centred on its object's position and turned with its object's 2D angle. Screen points
 // are pixels of the render target with (0, 0) at the top-left corner and y growing downward.
+#include <memory>
 #include <vector>
 
 #include "platform/scene/object.h"
@@ -9,6 +10,8 @@
 
 enum class CameraClearFlags { SolidColor, Nothing };
 REFLECT_ENUM(CameraClearFlags, SolidColor, Nothing)
+
+class Texture;
 
 class Camera : public Component {
 public:
@@ -20,6 +23,9 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     int cullingMask = -1;        // layers whose renderers it draws
     float depth = 0;             // cameras draw from the lowest depth up
+    // Set from code (Texture::RenderTarget): the camera draws into it, before the screen's cameras,
+    // instead of onto the screen; its size is then the camera's pixel size.
+    std::shared_ptr<Texture> targetTexture;
 
     // Width over height of the render target.
     float aspect() const;

@@ -1,5 +1,7 @@
 #include "platform/render/render_system.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/render/camera.h"
@@ -7,6 +9,7 @@
 #include "platform/render/render_context.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_mask.h"
+#include "platform/render/texture.h"
 #include "platform/time/frame_profile.h"
 
 RenderSystem& RenderSystem::Get() {
@@ -54,7 +57,6 @@ void RenderSystem::RenderFrame() {
 
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (cameras.empty()) target.Clear(Color::black());
 
     struct Entry {
         SortKey key;
@@ -75,7 +77,7 @@ void RenderSystem::RenderFrame() {
     }
     std::vector<RenderComponent*> seen;
     std::vector<bool> cached;
-    for (Camera* cam : cameras) {
+    auto drawCamera = [&](Camera* cam, StaticPictures* pictures) {
         if (cam->clearFlags == CameraClearFlags::SolidColor) target.Clear(cam->backgroundColor);
         Affine2 view = cam->WorldToScreen();
         std::vector<MaskShape> shapes;
@@ -85,13 +87,7 @@ void RenderSystem::RenderFrame() {
         seen.clear();
         for (const Entry& e : order)
             if (cam->cullingMask & (1 << e.r->gameObject()->layer())) seen.push_back(e.r);
-        StaticPictures* pictures = nullptr;
-        if (cacheStatics) {
-            auto& p = pictures_[cam->GetInstanceID()];
-            if (!p) p = std::make_unique<StaticPictures>();
-            pictures = p.get();
-            pictures->BeginPass(*cam, seen, cached);
-        }
+        if (pictures) pictures->BeginPass(*cam, seen, cached);
         for (size_t i = 0; i < seen.size(); i++) {
             if (pictures && cached[i]) pictures->DrawBand(*cam, *seen[i]);
             else seen[i]->Draw(cx);
@@ -99,7 +95,27 @@ void RenderSystem::RenderFrame() {
         }
         Draw::Flush();
         if (pictures) redrawn_ += pictures->redrawnLastPass();
+    };
+    // Cameras that draw into pictures go first, so the screen shows this frame's pictures.
+    for (Camera* cam : cameras) {
+        SDL_Texture* picture = cam->targetTexture ? cam->targetTexture->Native() : nullptr;
+        if (!picture || SDL_SetRenderTarget(target.sdl(), picture) != 0) continue;
+        drawCamera(cam, nullptr);
+        SDL_SetRenderTarget(target.sdl(), nullptr);
     }
+    bool screenCleared = false;
+    for (Camera* cam : cameras) {
+        if (cam->targetTexture) continue;
+        StaticPictures* pictures = nullptr;
+        if (cacheStatics) {
+            auto& p = pictures_[cam->GetInstanceID()];
+            if (!p) p = std::make_unique<StaticPictures>();
+            pictures = p.get();
+        }
+        drawCamera(cam, pictures);
+        screenCleared = true;
+    }
+    if (!screenCleared) target.Clear(Color::black());
     FrameProfile::Get().current().spritesDrawn = drawn_;
 
     // An overlay may add or remove overlays; draw the ones there at the start.

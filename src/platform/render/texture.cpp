@@ -37,6 +37,12 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
 
 std::shared_ptr<Texture> Texture::FromImage(Image image) { return std::make_shared<Texture>(std::move(image)); }
 
+std::shared_ptr<Texture> Texture::RenderTarget(int width, int height) {
+    auto t = std::make_shared<Texture>(width, height);
+    t->renderTarget_ = true;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::Decode(const uint8_t* data, size_t size, std::string* error) {
     Image img;
     if (!DecodeImage(data, size, img, error)) return nullptr;
@@ -142,7 +148,8 @@ SDL_Texture* Texture::Native() {
                  nativeHeight_ == pixels_.height;
     if (!fresh) {
         ReleaseNative();
-        native_ = SDL_CreateTexture(r.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels_.width,
+        native_ = SDL_CreateTexture(r.sdl(), SDL_PIXELFORMAT_ARGB8888,
+                                    renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, pixels_.width,
                                     pixels_.height);
         if (!native_) {
             Log::Errorf("cannot upload a texture of {}x{}: {}", pixels_.width, pixels_.height, SDL_GetError());
@@ -152,7 +159,7 @@ SDL_Texture* Texture::Native() {
         nativeGeneration_ = r.generation();
         nativeWidth_ = pixels_.width;
         nativeHeight_ = pixels_.height;
-        applied_ = false;
+        applied_ = renderTarget_;  // nothing to upload: the camera fills it
         nativeFilter_ = filterMode == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point;
     }
     if (!applied_) {

@@ -38,6 +38,10 @@ public:
 
     static std::shared_ptr<Texture> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32);
     static std::shared_ptr<Texture> FromImage(Image image);
+    // A picture a camera draws into (camera.h targetTexture): it lives on the render target only,
+    // so its pixels here stay transparent and drawing it shows what the camera drew last.
+    static std::shared_ptr<Texture> RenderTarget(int width, int height);
+    bool isRenderTarget() const { return renderTarget_; }
     // PNG, JPEG, WEBP or BMP bytes; null (and the reason in `error`) when they do not decode.
     static std::shared_ptr<Texture> Decode(const uint8_t* data, size_t size, std::string* error = nullptr);
 
@@ -90,5 +94,6 @@ private:
     bool applied_ = true;  // false after Apply until the next upload
     uint64_t appliedCount_ = 0;
     bool opaque_ = false;
+    bool renderTarget_ = false;
     FilterMode nativeFilter_ = FilterMode::Bilinear;
 };

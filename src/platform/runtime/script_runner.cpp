@@ -41,7 +41,7 @@ bool ScriptRunner::MayTakePicture(bool orEnd) const {
         const ScriptCommand& c = script_.commands[i];
         if (c.verb == "screenshot") return true;
         // Commands that surely hold the run for at least a frame end the look-ahead.
-        static const char* const gestures[] = {"tap", "tap-world", "hold", "drag", "stroke", "key", "press", "type"};
+        static const char* const gestures[] = {"tap", "tap-world", "hold", "drag", "stroke", "key", "press", "type", "slide"};
         bool holds = (c.verb == "frames" || c.verb == "wait") && c.Num(0) > 0;
         for (const char* g : gestures) holds |= c.verb == g;
         if (holds) return false;
@@ -51,6 +51,17 @@ bool ScriptRunner::MayTakePicture(bool orEnd) const {
 
 bool ScriptRunner::Step(std::string& error) {
     if (waitFrames_ > 0) waitFrames_--;
+    bool onGameTime = waiting_ && waitFrames_ == 0 && !waitInput_ && Time::time < waitUntil_;
+    if (onGameTime && Time::timeScale <= 0) {
+        if (stoppedSince_ < 0) stoppedSince_ = Time::unscaledTime;
+        if (Time::unscaledTime - stoppedSince_ > StoppedWaitLimit) {
+            error = script_.file + ":" + std::to_string(waitLine_) +
+                    ": wait: game time has stood still for 10 s (the game is paused); use frames to wait while paused";
+            return false;
+        }
+    } else {
+        stoppedSince_ = -1;
+    }
     if (waiting_ && Waiting()) return true;
     waiting_ = false;
     waitInput_ = false;
@@ -71,6 +82,7 @@ bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
     auto gesture = [&] { waitInput_ = true; };
     if (v == "wait") {
         waitUntil_ = Time::time + c.Num(0);
+        waitLine_ = c.line;
     } else if (v == "frames") {
         waitFrames_ = int(c.Num(0));
     } else if (v == "tap") {
@@ -100,6 +112,10 @@ bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
     } else if (v == "type") {
         if (!Hooks().type) return error = "no interface toolkit in this build", false;
         if (!Hooks().type(c.args[0], c.args[1], error)) return false;
+        waitFrames_ = 1;
+    } else if (v == "slide") {
+        if (!Hooks().slide) return error = "no interface toolkit in this build", false;
+        if (!Hooks().slide(c.args[0], c.Num(1), error)) return false;
         waitFrames_ = 1;
     } else if (v == "spawn") {
         try {

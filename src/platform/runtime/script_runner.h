@@ -11,6 +11,7 @@ public:
     struct WidgetHooks {
         std::function<bool(const std::string& path, std::string& error)> press;
         std::function<bool(const std::string& path, const std::string& text, std::string& error)> type;
+        std::function<bool(const std::string& path, float value, std::string& error)> slide;
     };
     static void SetWidgetHooks(WidgetHooks h);
 
@@ -25,10 +26,15 @@ public:
 private:
     bool Begin(const ScriptCommand& c, std::string& error);
     bool Waiting() const;
+    // Seconds of real time a `wait` may sit with game time stopped (a pause) before it fails.
+    static constexpr double StoppedWaitLimit = 10;
     Script script_;
     size_t next_ = 0;
     bool waiting_ = false;
     double waitUntil_ = 0;
+    // When game time stopped under a `wait` (unscaled seconds); a wait that would never end fails.
+    double stoppedSince_ = -1;
+    int waitLine_ = 0;
     int waitFrames_ = 0;
     bool waitInput_ = false;
 };

@@ -4,6 +4,11 @@
 #include <filesystem>
 
 #include "platform/base/log.h"
+#include "platform/render/draw.h"
+#include "platform/render/font.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text.h"
 
 namespace {
 // The version a stand-in store offers when an update is on.
@@ -140,10 +145,31 @@ void StandInServices::DestroyAd(int handle) { ads_.erase(handle); }
 
 void StandInServices::LoadBanner(const std::string&, const std::string&) {
     calls_.push_back("banner.load");
-    banner_ = CanRequestAds() && settings_.ads == AdFill::Fill;
+    SetBanner(CanRequestAds() && settings_.ads == AdFill::Fill);
 }
 
-void StandInServices::DestroyBanner() { banner_ = false; }
+void StandInServices::DestroyBanner() { SetBanner(false); }
+
+void StandInServices::SetBanner(bool shown) {
+    banner_ = shown;
+    if (!shown) {
+        if (bannerOverlay_) RenderSystem::Get().RemoveOverlay(bannerOverlay_);
+        bannerOverlay_ = 0;
+        return;
+    }
+    if (bannerOverlay_) return;
+    // The network's standard banner, 320 x 50 on a 720-pixel-high screen, drawn over everything.
+    bannerOverlay_ = RenderSystem::Get().AddOverlay(1000, [] {
+        Renderer& r = Renderer::Get();
+        float k = float(r.height()) / 720.0f, w = 320 * k, h = 50 * k;
+        Rect box{float(r.width()) - w, 0, w, h};
+        Draw::FillRect(box, Color{0.2f, 0.2f, 0.22f, 0.92f});
+        auto font = Font::Default();
+        if (!font) return;
+        auto label = TextCache::Get(*font, int(18 * k), "SIMULATED AD - banner", Color::white());
+        if (label) Draw::Text(*label, {box.x + (w - float(label->width)) / 2, (h - float(label->height)) / 2});
+    });
+}
 
 Request<std::string> StandInServices::Initialize(const std::string&, const std::string&) {
     calls_.push_back("mediation.initialize");
@@ -153,7 +179,7 @@ Request<std::string> StandInServices::Initialize(const std::string&, const std::
 void StandInServices::ClearAds() {
     ads_.clear();
     consentGiven_ = false;
-    banner_ = false;
+    SetBanner(false);
     collecting_ = false;
     presenter_ = nullptr;
     analytics_.clear();

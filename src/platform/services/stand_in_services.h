@@ -93,6 +93,8 @@ public:
 private:
     Request<AdLoad> LoadAd(const std::string& call, FullScreenKind kind);
     void Record(Json line);
+    // Shows or hides the stand-in banner: a marked box at the top-right corner of the screen.
+    void SetBanner(bool shown);
 
     struct HeldAd {
         FullScreenKind kind = FullScreenKind::Interstitial;
@@ -104,6 +106,7 @@ private:
     std::map<int, HeldAd> ads_;
     bool consentGiven_ = false;
     bool banner_ = false;
+    int bannerOverlay_ = 0;  // the drawn stand-in banner while one is shown
     bool collecting_ = false;
     Presenter presenter_;
     std::string analyticsFile_;

@@ -102,3 +102,26 @@ TEST_F(RenderTest, CamerasDrawFromLowestDepthAndClearOnlyWhenAsked) {
     img = Frame();
     EXPECT_EQ(At(img, {-1, 0}), (Color32{0, 0, 255, 255}));  // cleared by the later camera
 }
+
+TEST_F(RenderTest, CameraWithAPictureDrawsIntoItNotOntoTheScreen) {
+    AddSprite("Near", SolidSprite(Color::red()), {0, 0});
+    AddSprite("Far away", SolidSprite(Color::green()), {100, 0});
+    SceneObject* o = SceneObject::Create("Picture camera");
+    o->transform()->SetPosition({100, 0, -10});
+    Camera* pictureCam = o->AddComponent<Camera>();
+    pictureCam->orthographicSize = 1;
+    pictureCam->backgroundColor = Color::blue();
+    pictureCam->depth = 5;  // after the screen's camera by depth, yet it must not paint the screen
+    pictureCam->targetTexture = Texture::RenderTarget(40, 20);
+    EXPECT_EQ(pictureCam->pixelWidth(), 40);
+    EXPECT_FLOAT_EQ(pictureCam->aspect(), 2.0f);
+
+    // Show the picture in the screen's top-left corner, as an interface picture would.
+    int overlay = RenderSystem::Get().AddOverlay(0, [&] { Draw::Image(pictureCam->targetTexture.get(), {0, 0, 40, 20}); });
+    Image img = Frame();
+    RenderSystem::Get().RemoveOverlay(overlay);
+    EXPECT_EQ(At(img, {0, 0}), (Color32{255, 0, 0, 255}));     // the screen still shows its own world
+    EXPECT_EQ(PixelAt(img, 20, 10), (Color32{0, 255, 0, 255}));  // the far sprite, in the middle of the picture
+    EXPECT_EQ(PixelAt(img, 2, 10), (Color32{0, 0, 255, 255}));   // the picture camera's own background
+    EXPECT_EQ(PixelAt(img, 150, 10), (Color32{0, 0, 0, 255}));   // outside it: the screen's background
+}

@@ -3,6 +3,8 @@
 #include "platform/runtime/live_call.h"
 #include "platform/runtime/options.h"
 #include "platform/runtime/script.h"
+#include "platform/runtime/script_runner.h"
+#include "platform/time/time.h"
 #include "platform/scene/world.h"
 #include "platform/time/loop.h"
 
@@ -153,3 +155,33 @@ TEST(LiveCall, AChosenObjectTakesTheCallOnTheFirstComponentOfItsHierarchy) {
     Engine::Get().Reset();
 }
 }  // namespace
+
+// A wait on game time while the game is paused would hold the run for ever: it fails with its line
+// once real time has gone on for a while, but a short pause inside a wait is fine.
+TEST(ScriptRunner, AWaitThatGameTimeCanNeverEndFailsWithItsLine) {
+    struct Case {
+        float pausedSeconds;
+        bool fails;
+    };
+    for (Case c : {Case{3, false}, Case{12, true}}) {
+        SCOPED_TRACE(c.pausedSeconds);
+        Engine::Get().Reset();
+        std::string err;
+        auto s = ParseScript("frames 1\nwait 1\n", "p.txt", err);
+        ASSERT_TRUE(s) << err;
+        ScriptRunner run(*s);
+        auto frame = [&] {
+            Engine::Get().Frame(0.02f);
+            return run.Step(err);
+        };
+        ASSERT_TRUE(frame());
+        Time::timeScale = 0;
+        bool ok = true;
+        for (int i = 0; ok && i < int(c.pausedSeconds / 0.02f); i++) ok = frame();
+        Time::timeScale = 1;
+        for (int i = 0; ok && i < 100 && !run.done(); i++) ok = frame();
+        EXPECT_EQ(!ok, c.fails) << err;
+        if (c.fails) EXPECT_NE(err.find("p.txt:2: wait: game time has stood still"), std::string::npos) << err;
+        else EXPECT_TRUE(run.done());
+    }
+}

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/base/image.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/world.h"
 #include "platform/services/service_settings.h"
 #include "platform/services/services.h"
@@ -235,6 +237,32 @@ TEST_F(ServicesTest, GalleryFilesAreReadLocallyThroughTheCaps) {
         EXPECT_NE(why.find(bad), std::string::npos) << why;
     }
     EXPECT_EQ(out.width, 3) << "left as it was";
+}
+
+// The stand-in banner is drawn, marked as simulated, at the top-right corner while one is shown, and
+// never without consent.
+TEST_F(ServicesTest, TheStandInBannerShowsOnlyWithConsentAndGoesWhenDestroyed) {
+    ASSERT_TRUE(Renderer::Init({.headless = true, .width = 640, .height = 360}));
+    auto cornerIsBanner = [] {
+        RenderSystem::Get().RenderFrame();
+        Image img = Renderer::Get().ReadPixels();
+        const uint8_t* px = img.rgba.data() + (size_t(4) * size_t(img.width) + size_t(img.width - 4)) * 4;
+        return px[0] > 30 && px[0] < 80 && px[2] > 30 && px[2] < 80;  // the banner's dark grey over black
+    };
+    Use("consent=required,ads=fill");
+    StandInServices& s = StandInServices::Get();
+    s.ClearAds();
+    s.LoadBanner("unit", "keyword");
+    EXPECT_FALSE(s.BannerShown());
+    EXPECT_FALSE(cornerIsBanner());
+    s.SetConsent(true);
+    s.LoadBanner("unit", "keyword");
+    EXPECT_TRUE(s.BannerShown());
+    EXPECT_TRUE(cornerIsBanner());
+    s.DestroyBanner();
+    EXPECT_FALSE(s.BannerShown());
+    EXPECT_FALSE(cornerIsBanner());
+    Renderer::Shutdown();
 }
 
 TEST(ServiceSettings, TextSetsWhatItNamesAndKeepsTheRest) {

@@ -1,0 +1,101 @@
+#include "items/vehicles/air_vehicle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "items/item_hooks.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/reflect.h"
+#include "platform/time/time.h"
+#include "platform/time/tween.h"
+#include "units/balance.h"
+#include "units/unit.h"
+
+void AirVehicle::SetGravity(float scale) {
+    for (const Ref<RigidBody>& rb : rgs)
+        if (rb) rb->SetGravityScale(scale);
+}
+
+void AirVehicle::SetBalance(bool on) {
+    if (balance) balance->SetForce(on);
+}
+
+Unit* AirVehicle::NearestUnit(float& dis) const {
+    if (!main) return nullptr;
+    return CallHook(ItemHooks::Get().GetNearestUnitExcept, Vector3(main->position()), dis, std::vector<Unit*>{});
+}
+
+bool AirVehicle::TooLowOverGround() const {
+    if (!main) return false;
+    RaycastHit hit = Physics::Raycast(main->position(), {0, -1}, DurationWithGround, isGround);
+    return hit && hit.distance < DurationWithGround;
+}
+
+void AirVehicle::OnMoveUp() {
+    if (!main) return;
+    float dis = 0;
+    Unit* target = isTarget ? NearestUnit(dis) : nullptr;
+    bool tooLow = target ? dis > RangeHold : TooLowOverGround();
+    if (tooLow) {
+        FirstHolding = true;
+        afterHolding = false;
+        if (isTarget) Chase(target);
+        else Climb();
+    } else {
+        Hold();
+    }
+}
+
+void AirVehicle::Climb() {
+    SetGravity(-SpeedUp);
+    SetBalance(true);
+}
+
+void AirVehicle::Hold() {
+    if (FirstHolding) {
+        FirstHolding = false;
+        afterHolding = true;
+        SetGravity(0);
+    }
+    if (afterHolding) {
+        afterHolding = false;
+        // Every body's speed runs down to nothing; then the next damping may start.
+        std::vector<std::pair<Ref<RigidBody>, Vector2>> start;
+        for (const Ref<RigidBody>& rb : rgs)
+            if (rb) start.emplace_back(rb, rb->velocity());
+        Tweens::Value(this, 1.0f, 0.0f, DampSeconds, [start](float k) {
+            for (const auto& [rb, v] : start)
+                if (rb) rb->SetVelocity(v * k);
+        }).OnComplete([this] { afterHolding = true; });
+    }
+    float angle = Mathf::DeltaAngle(0, main->rotation());
+    float share = std::clamp(Time::deltaTime * UprightRate, 0.0f, 1.0f);
+    main->SetRotation(main->rotation() - angle * share);
+}
+
+void AirVehicle::Chase(Unit* target) {
+    if (!target || !target->rgMainMovement) {
+        Climb();
+        return;
+    }
+    Vector2 goal = target->rgMainMovement->position() + Vector2{0, DurationWithGround};
+    Vector2 from = main->position();
+    Vector2 step = goal - from;
+    float most = Speed * Time::deltaTime;
+    if (step.Magnitude() > most) step = step.Normalized() * most;
+    main->MovePosition(from + step);
+    SetBalance(true);
+}
+
+void AirVehicle::UnMove() {
+    SetGravity(1);
+    SetBalance(false);
+    FirstHolding = true;
+    afterHolding = false;
+}
+
+REFLECT(AirVehicle, Component, FIELD(rgs), FIELD(isGround), FIELD(DurationWithGround), FIELD(SpeedUp), FIELD(main),
+        FIELD(balance), FIELD(FirstHolding), FIELD(afterHolding), FIELD(isTarget), FIELD(RangeHold), FIELD(Speed),
+        METHOD(OnMoveUp), METHOD(UnMove))

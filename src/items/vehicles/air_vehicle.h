@@ -1,0 +1,44 @@
+#pragma once
+// A flying vehicle, run every frame while it is on. Below its hover height (DurationWithGround
+// above the ground under it) it climbs, its bodies falling upward at SpeedUp times gravity; at the
+// height it drops its gravity and damps its speed to a standstill again and again, turning
+// upright, so it hangs there and climbs again when it sinks. In chase mode it flies toward the
+// point DurationWithGround above the nearest living unit until it is within RangeHold of it.
+#include <vector>
+
+#include "platform/scene/object.h"
+
+class Balance;
+class RigidBody;
+class Unit;
+
+class AirVehicle : public Component {
+public:
+    std::vector<Ref<RigidBody>> rgs;
+    int isGround = 0;              // layers the hover height is measured from
+    float DurationWithGround = 5;  // hover height above the ground
+    float SpeedUp = 2;             // climb strength, as negative gravity
+    Ref<RigidBody> main;
+    Ref<Balance> balance;
+    bool FirstHolding = true;
+    bool afterHolding = false;
+    bool isTarget = false;         // chase mode
+    float RangeHold = 3;           // chasing stops this near
+    float Speed = 0.5f;            // chasing speed
+
+    static constexpr float DampSeconds = 0.6f;
+    static constexpr float UprightRate = 1500;
+
+    void OnMoveUp();
+    void UnMove();
+    // Whether the vehicle is below its hover height over the ground (normal mode's test).
+    bool TooLowOverGround() const;
+
+private:
+    void Climb();
+    void Hold();
+    void Chase(Unit* target);
+    void SetGravity(float scale);
+    void SetBalance(bool on);
+    Unit* NearestUnit(float& dis) const;
+};

@@ -1,0 +1,3 @@
+#include "util/float_event.h"
+
+REFLECT_STRUCT(DataFloatEvent, FIELD(data))
