@@ -1,11 +1,19 @@
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "platform/base/log.h"
+#include "platform/storage/safe_file.h"
 #include "platform/storage/settings.h"
+#include "platform/storage/write_behind.h"
 #include "shell_fixture.h"
 #include "support/temp_dir.h"
 
@@ -21,6 +29,19 @@ void WriteAll(const std::string& p, const std::string& bytes) {
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
     f << bytes;
 }
+
+constexpr int kMods = 6;
+
+Image Noise(std::mt19937& rng, int size) {
+    Image img;
+    img.width = img.height = size;
+    img.rgba.resize(size_t(size) * size_t(size) * 4);
+    for (auto& b : img.rgba) b = uint8_t(rng());
+    return img;
+}
+
+// The generation a record was saved at, kept as its only "new" mark.
+int Generation(const GamerData& record) { return record.ItemNews.empty() ? -1 : std::stoi(record.ItemNews[0]); }
 
 // The game on a real data folder: a first session leaves progress behind, then the folder is
 // damaged in some way and the game starts again.
@@ -61,6 +82,18 @@ protected:
         return false;
     }
     std::string Store() const { return data.File("settings.db"); }
+
+    // Child: saves a new generation of the record on every frame until it is killed; the writer
+    // thread is busy all the while, each save replacing the one still waiting.
+    [[noreturn]] void SaveForever(int firstGen, int ackFd) {
+        GameManager* game = Start();
+        for (int gen = firstGen;; gen++) {
+            game->gamerData.ItemNews = {std::to_string(gen)};
+            game->SaveGame();
+            RunFrames(1);
+            if (write(ackFd, &gen, sizeof gen) != sizeof gen) _exit(3);
+        }
+    }
 
     TempDir data;
     std::vector<std::string> told;
@@ -158,5 +191,85 @@ TEST_F(RecordSafety, AStoreThatCannotBeWrittenKeepsTheGoodRecordSaysSoAndKeepsTr
     game = Start();
     EXPECT_EQ(game->gamerData.ToJson(), now);
     EXPECT_EQ(GamerData::FromJson(ReadAll(data.File("record.json"))).ToJson(), now);
+}
+
+// The game killed while its writer thread is in the middle of writing the record: the next start
+// must find a whole record in the store and a whole copy beside it, and need no recovery.
+TEST_F(RecordSafety, AKillDuringAWriteBehindLeavesAWholeRecordAndCopy) {
+    {
+        // A record of some megabytes, so each write lasts long enough to be cut.
+        GameManager* game = Start();
+        ASSERT_TRUE(StoredSettings::WritesBehind());
+        std::mt19937 rng(11);
+        for (int m = 0; m < kMods; m++) {
+            DataMod mod = game->CreateNewMod(TabType::UNIT, "Human");
+            mod.IconRes = TextureSave::FromImage(Noise(rng, 128));
+            game->gamerData.AddOrCreateDataMod(mod);
+        }
+        game->gamerData.ItemNews = {"1"};
+        ASSERT_TRUE(game->SaveGame());
+        Quit();
+    }
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    std::mt19937 rng(seed);
+    int before = 0, landed = 0;
+    for (int round = 0; round < 12; round++) {
+        SCOPED_TRACE(fmt::format("round {}", round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        // Each round's generations are above every earlier round's.
+        const int firstGen = (round + 1) * 10'000'000;
+        WriteBehind::Stop();  // no writer thread may cross the fork
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            SaveForever(firstGen, fds[1]);
+        }
+        close(fds[1]);
+        int gen = -1, acked = -1;
+        // Past the start and into the saving, then at a random moment of it; the pipe is read all
+        // the while, so the game never waits for it.
+        if (read(fds[0], &gen, sizeof gen) == sizeof gen) acked = gen;
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(20 + rng() % 300);
+        while (std::chrono::steady_clock::now() < killAt) {
+            while (read(fds[0], &gen, sizeof gen) == sizeof gen) acked = gen;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended on its own: " << status;
+        while (read(fds[0], &gen, sizeof gen) == sizeof gen) acked = gen;
+        close(fds[0]);
+        ASSERT_GE(acked, 0) << "the game never saved";
+
+        StoredSettings::Open(data.Path().string());
+        GamerData stored = GamerData::FromJson(StoredSettings::GetString(GameManager::RecordKey));
+        StoredSettings::Close();
+        auto copyText = SafeFile::Read(data.File(GameManager::RecordFileName));
+        ASSERT_TRUE(copyText.has_value());
+        GamerData copy = GamerData::FromJson(*copyText);
+        for (const GamerData* r : {&stored, &copy}) {
+            EXPECT_EQ(r->AllMods.size(), size_t(kMods));
+            // A generation the game saved (the write in flight may have landed), never an older one
+            // than the last start left.
+            EXPECT_LE(Generation(*r), acked + 1);
+            EXPECT_GE(Generation(*r), r == &stored ? before : 1);
+        }
+        if (Generation(stored) > before) landed++;
+
+        // The next start reads it as it is: nothing to recover, nothing to tell.
+        GameManager* game = Start();
+        EXPECT_TRUE(told.empty()) << told[0];
+        EXPECT_EQ(game->gamerData.AllMods.size(), size_t(kMods));
+        EXPECT_EQ(Generation(game->gamerData), Generation(stored));
+        before = Generation(stored);
+        Quit();
+        told.clear();
+    }
+    // The writes behind did land between the kills.
+    EXPECT_GT(landed, 0);
 }
 }  // namespace
