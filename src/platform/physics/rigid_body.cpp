@@ -400,8 +400,9 @@ void RigidBody::FindBodyAbove() {
 
 void RigidBody::ResyncCarried() {
     stateSeen_ = gameObject()->stateVersion();
+    // A parked collider checks its shapes itself as it comes back (Unpark).
     ForEachAttached([](Collider* c) {
-        if (c->watchSlot_ < 0) c->Resync();
+        if (c->watchSlot_ < 0 && !c->parked_) c->Resync();
     });
 }
 
