@@ -124,6 +124,33 @@ TEST_P(MergedStatics, IgnoredPairsAndLayersHoldForOneBlock) {
     EXPECT_NEAR(again->position().y, 0.3f, 0.02f);
 }
 
+// A block switched off keeps its shapes out of the world (as a pooled one waits); switched on again
+// it stands where its object is now, with the size it has now.
+TEST_P(MergedStatics, ABlockSwitchedOffMovedAndBackStandsOnlyWhereItIsNow) {
+    using V = std::vector<std::string>;
+    MakeWall(20, 1);
+    SceneObject* block = blocks[3][0]->gameObject();
+    block->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(Names(Physics::OverlapCircleAll({3.5f, -0.5f}, 0.2f)).empty()) << "out of every query while off";
+
+    block->transform()->SetPosition({30.5f, -0.5f, 0});
+    block->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(Names(Physics::OverlapCircleAll({3.5f, -0.5f}, 0.2f)).empty());
+    EXPECT_EQ(Names(Physics::OverlapCircleAll({30.5f, -0.5f}, 0.2f)), V{"3|0"});
+    RigidBody* ball = Ball("Ball", {30.5f, 3}, 0.3f);
+    Frames(120);
+    EXPECT_NEAR(ball->position().y, 0.3f, 0.02f) << "it lands on the block at its new place";
+
+    // Grown while off: it comes back with its new size, not the shapes it kept.
+    block->SetActive(false);
+    blocks[3][0]->SetSize({3, 1});
+    block->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Names(Physics::OverlapCircleAll({31.7f, -0.5f}, 0.1f)), V{"3|0"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, MergedStatics, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "merged" : "apart"; });
 }  // namespace
