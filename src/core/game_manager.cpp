@@ -36,7 +36,9 @@ std::optional<std::string>& StartupErrorSlot() {
 // was written, else why not. The copy is written only of a record the store took: a record made
 // while the store cannot be read must not replace the copy of the one it holds.
 std::string WriteRecord(const GamerData& record, std::atomic<bool>& backupDue, const std::string& copyFile) {
-    std::string text = record.ToJson();
+    // Kept for the next save on the same thread: the text is as large as the record.
+    thread_local std::string text;
+    record.ToJson(text);
     bool saved = true;
     if (backupDue.exchange(false)) saved = StoredSettings::SetString(GameManager::BackupKey, text);
     saved = StoredSettings::SetString(GameManager::RecordKey, text) && saved;

@@ -69,13 +69,19 @@ GamerData GamerData::FromJson(std::string_view text) {
 }
 
 std::string GamerData::ToJson() const {
+    std::string out;
+    ToJson(out);
+    return out;
+}
+
+void GamerData::ToJson(std::string& out) const {
     // The pictures make up nearly all of the text; reserving for them saves regrowing the buffer.
     size_t hint = 4096;
     for (const auto& [_, mod] : AllMods) {
         hint += mod.DataSetupMod.size() + mod.DataSetupMod.size() / 16 + 1024;
         for (const auto& piece : mod.IconRes.InformationInBytes) hint += piece.size() + 8;
     }
-    return record_json::Write(*this, hint);
+    record_json::WriteInto(out, *this, hint);
 }
 
 bool GamerData::RepairLibrary() {

@@ -72,8 +72,10 @@ public:
     static GamerData Create();
     // The record of a JSON text; throws record_json::RecordError when the text is not a record.
     static GamerData FromJson(std::string_view text);
-    // Writes the record as it is (the repairs are the saver's, see Repair).
+    // Writes the record as it is (the repairs are the saver's, see Repair); the second form into
+    // `out`, reusing its room.
     std::string ToJson() const;
+    void ToJson(std::string& out) const;
 
     const std::optional<std::string>& UserID() const { return userId; }
     // The library and the packages, repaired first (a repair saves the record).

@@ -121,13 +121,21 @@ template <typename T, typename> void WriteValue(Writer& w, const T& rec) {
     w.EndObject();
 }
 
-// The record as compact JSON text.
-template <typename T> std::string Write(const T& rec, size_t sizeHint = 0) {
-    rapidjson::StringBuffer buf;
+// The record as compact JSON text, into `out`. The calling thread's buffer and the room `out`
+// already has are used again, so a thread that writes the same large record over and over maps
+// no new memory for it (unmapping tens of megabytes stalls every thread of the process).
+template <typename T> void WriteInto(std::string& out, const T& rec, size_t sizeHint = 0) {
+    thread_local rapidjson::StringBuffer buf;
+    buf.Clear();
     if (sizeHint) buf.Reserve(sizeHint);
     Writer w(buf);
     WriteValue(w, rec);
-    return std::string(buf.GetString(), buf.GetSize());
+    out.assign(buf.GetString(), buf.GetSize());
+}
+template <typename T> std::string Write(const T& rec, size_t sizeHint = 0) {
+    std::string out;
+    WriteInto(out, rec, sizeHint);
+    return out;
 }
 
 // ---- reading ----
