@@ -5,6 +5,7 @@
 #include "core/config_manager.h"
 #include "platform/runtime/app.h"
 #include "platform/runtime/script.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/widget_script.h"
 #include "ui/data_tap.h"
@@ -44,8 +45,12 @@ bool Select(const ScriptCommand& c, std::string& error) {
     ScrollRect* scroll = unitList ? menu->ScrollUnit.Get() : menu->ScrollItem.Get();
     size_t index = 0;
     while (index < menu->dataTaps.size() && menu->dataTaps[index].Get() != button) index++;
-    if (scroll && menu->dataTaps.size() > 1)
+    if (scroll && menu->dataTaps.size() > 1) {
+        // A list the tab press just filled has not been laid out yet: lay it out, scroll, lay out again.
+        Canvas::ForceUpdateCanvases();
         scroll->SetHorizontalNormalizedPosition(float(index) / float(menu->dataTaps.size() - 1));
+        Canvas::ForceUpdateCanvases();
+    }
     if (!Widgets::Press(button->gameObject()->Path(), &error)) return false;
     if (!menu->CurrentDataSpawn() || menu->CurrentDataSpawn()->CodeName != code)
         return error = "pressing '" + code + "' did not select it", false;
