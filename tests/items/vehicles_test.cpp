@@ -22,6 +22,7 @@
 #include "items/vehicles/seat_drive.h"
 #include "items/vehicles/stationary.h"
 #include "items/vehicles/tesla_mech.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/time/animator.h"
@@ -485,5 +486,31 @@ TEST_F(Vehicles, TheTeslaMechFacesTheNearestUnitButItsPilotAndTheRotorTurns) {
     EXPECT_NEAR(std::fmod(rotor->Fan->localEulerAngles().y - y0 + 360, 360.0f), rotor->Speed * Time::deltaTime, 1e-3f);
     EXPECT_FLOAT_EQ(rotor->Fan->localEulerAngles().x, 0);
     EXPECT_FLOAT_EQ(rotor->Fan->localEulerAngles().z, 0);
+}
+
+TEST_F(Vehicles, AVehiclesMotorAndRunningLoopsStartOnceAndStopWithTheVehicle) {
+    Template::Load("Prefabs/Managers/AudioManager")->Instantiate();
+    DrivingController* car = Vehicle("Car", {0, 0.5f});
+    ASSERT_TRUE(car);
+    Frames(2);
+    Audio::ClearRecord();
+    auto started = [](const std::string& clip) {
+        return std::count_if(Audio::Record().begin(), Audio::Record().end(),
+                             [&](const PlayRecord& r) { return r.clip == clip && r.loop; });
+    };
+    car->Setactive(true);
+    for (int i = 0; i < 10; i++) {  // a held drive button and the running vehicle call every frame
+        car->MoveHorizontal(3);
+        Frames(1);
+    }
+    EXPECT_EQ(started("CarMotor"), 1) << "started once, not restarted every frame";
+    EXPECT_EQ(started("EngineIdle"), 1);
+    EXPECT_EQ(Audio::PlayingVoiceCount(), 2);
+    car->MoveHorizontal(0);
+    Frames(1);
+    EXPECT_EQ(Audio::PlayingVoiceCount(), 1) << "the motor stops with the wheels";
+    car->gameObject()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(Audio::PlayingVoiceCount(), 0) << "a vehicle leaving the battle takes its sounds along";
 }
 }  // namespace
