@@ -366,6 +366,15 @@ TEST_F(Vehicles, AHelicopterClimbsToItsHoverHeightHoldsItAndFallsWhenSwitchedOff
     EXPECT_LE(high, heli->DurationWithGround + 3) << "and does not float away";
     EXPECT_LT(high - low, 1.5f) << "holding, not bobbing up and down";
     EXPECT_NEAR(Mathf::DeltaAngle(0, heli->main->rotation()), 0, 5) << "upright";
+    float x0 = heli->main->position().x;
+    d->MoveHorizontal(3);
+    Seconds(1);
+    float x1 = heli->main->position().x;
+    EXPECT_NEAR(x1 - x0, 3 * d->OriginSpeed, 0.5f) << "the drive buttons fly it sideways";
+    EXPECT_GE(AboveFloor(heli->main.Get()), heli->DurationWithGround - 0.3f) << "at its height";
+    d->MoveHorizontal(0);
+    Seconds(1);
+    EXPECT_NEAR(heli->main->position().x, x1, 0.3f) << "and it stops where it was let go";
     d->Setactive(false);
     EXPECT_FLOAT_EQ(heli->main->gravityScale(), 1);
     Seconds(3);

@@ -46,6 +46,7 @@ void AirVehicle::OnMoveUp() {
     } else {
         Hold();
     }
+    if (!isTarget && sideways_ != 0) main->MovePosition(main->position() + Vector2{sideways_ * Time::deltaTime, 0});
 }
 
 void AirVehicle::Climb() {
@@ -98,4 +99,4 @@ void AirVehicle::UnMove() {
 
 REFLECT(AirVehicle, Component, FIELD(rgs), FIELD(isGround), FIELD(DurationWithGround), FIELD(SpeedUp), FIELD(main),
         FIELD(balance), FIELD(FirstHolding), FIELD(afterHolding), FIELD(isTarget), FIELD(RangeHold), FIELD(Speed),
-        METHOD(OnMoveUp), METHOD(UnMove))
+        METHOD(OnMoveUp), METHOD(UnMove), METHOD(SetMove), METHOD(StopMove))

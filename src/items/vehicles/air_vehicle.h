@@ -4,9 +4,12 @@
 // height it drops its gravity and damps its speed to a standstill again and again, turning
 // upright, so it hangs there and climbs again when it sinks. In chase mode it flies toward the
 // point DurationWithGround above the nearest living unit until it is within RangeHold of it.
+// Outside chase mode the drive buttons fly it sideways at the drive value, in units a second.
+#include <cmath>
 #include <vector>
 
 #include "platform/scene/object.h"
+#include "util/float_event.h"
 
 class Balance;
 class RigidBody;
@@ -31,6 +34,8 @@ public:
 
     void OnMoveUp();
     void UnMove();
+    void SetMove(const DataFloatEvent& e) { sideways_ = std::isfinite(e.data) ? e.data : 0; }
+    void StopMove() { sideways_ = 0; }
     // Whether the vehicle is below its hover height over the ground (normal mode's test).
     bool TooLowOverGround() const;
 
@@ -41,4 +46,5 @@ private:
     void SetGravity(float scale);
     void SetBalance(bool on);
     Unit* NearestUnit(float& dis) const;
+    float sideways_ = 0;
 };
