@@ -345,6 +345,17 @@ TEST_F(Vehicles, TheTurretAimsAtTheNearestUnitButItsCrewAndFiresAtItsReloadPace)
     EXPECT_FLOAT_EQ(turret->Gun->transform()->localEulerAngles().z, 33);
     turret->FindTarget();
     EXPECT_NEAR(Mathf::DeltaAngle(turret->Gun->transform()->eulerAngles().z, expected), 0, 1);
+
+    // Free aim: straight at the target from the turret's parent, whatever the limits.
+    turret->IsLookAt = true;
+    far->rgMainMovement->SetPosition({6, -3});
+    Frames(1);
+    turret->FindTarget();
+    Transform* parent = turret->transform()->parent() ? turret->transform()->parent() : turret->transform();
+    Vector2 p(parent->position());
+    float free = TransformRotateGun::FacingAngle(p, far->PosMain(), p.x);
+    EXPECT_LT(free, turret->MinAngle) << "below the clamped aim's floor";
+    EXPECT_NEAR(Mathf::DeltaAngle(turret->Gun->transform()->eulerAngles().z, free), 0, 1);
 }
 
 TEST_F(Vehicles, AHelicopterClimbsToItsHoverHeightHoldsItAndFallsWhenSwitchedOff) {
