@@ -71,8 +71,8 @@ TEST_F(Vehicles, DriveValuesAreClampedToTheBoundThenScaledAndZeroStops) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{5, 3 * 2.5f, true},    {-5, -3 * 2.5f, true}, {1.5f, 1.5f * 2.5f, true},
-                          {-0.5f, -1.25f, true},  {inf, 3 * 2.5f, true}, {0, 0, false},
+    const Case cases[] = {{5, 3 * 2.5f, true},   {-5, -3 * 2.5f, true}, {1.5f, 1.5f * 2.5f, true},
+                          {-0.5f, -1.25f, true}, {inf, 3 * 2.5f, true}, {0, 0, false},
                           {nan, 0, false}};
     for (const Case& c : cases) {
         SceneObject* car = SceneObject::Create("Car");
@@ -264,7 +264,8 @@ TEST_F(Vehicles, ASeatTakesOnlyALivingUnitThatCanSitAndIsFreedWhenItsUnitGoes) {
     EXPECT_FALSE(seat->triggerCol->enabled());
     EXPECT_NEAR(Vector2::Distance(driver->PosMain(), Vector2(seat->transform()->position())), 0, 0.15f)
         << "fastened at the seat";
-    EXPECT_TRUE(Physics::GetIgnoreCollision(driver->bodyParts[0]->polygonCollider.Get(), seat->IgnoreColliders[0].Get()));
+    EXPECT_TRUE(
+        Physics::GetIgnoreCollision(driver->bodyParts[0]->polygonCollider.Get(), seat->IgnoreColliders[0].Get()));
     Unit* other = SpawnUnit("Human", at + Vector2{6, 0});
     ASSERT_TRUE(other);
     EXPECT_FALSE(seat->TakeSeat(other)) << "one unit at a time";
@@ -274,7 +275,8 @@ TEST_F(Vehicles, ASeatTakesOnlyALivingUnitThatCanSitAndIsFreedWhenItsUnitGoes) {
     EXPECT_FALSE(seat->Seated()) << "a dead unit leaves the seat";
     EXPECT_TRUE(seat->triggerCol->enabled());
     EXPECT_FALSE(driver->rgMainMovement->GetComponent<FixedJoint>()) << "its fastening is gone";
-    EXPECT_FALSE(Physics::GetIgnoreCollision(driver->bodyParts[0]->polygonCollider.Get(), seat->IgnoreColliders[0].Get()));
+    EXPECT_FALSE(
+        Physics::GetIgnoreCollision(driver->bodyParts[0]->polygonCollider.Get(), seat->IgnoreColliders[0].Get()));
     EXPECT_FALSE(seat->TakeSeat(driver)) << "nor can a dead unit sit down";
 
     ASSERT_TRUE(seat->TakeSeat(other));
@@ -299,8 +301,8 @@ TEST_F(Vehicles, TheTurretsClampedAimNeverLeavesItsLimits) {
         float angle;
     };
     // From a gun at the origin; MinAngle -5 and MaxAngle 170.
-    const Case cases[] = {{{5, 0}, 0},        {{0, 5}, 90},     {{-5, 5}, 135},  {{5, -5}, -5},
-                          {{-5, 0.1f}, 170},  {{-5, -0.1f}, -5}, {{-1, -5}, -5}, {{5, 5}, 45}};
+    const Case cases[] = {{{5, 0}, 0},       {{0, 5}, 90},      {{-5, 5}, 135}, {{5, -5}, -5},
+                          {{-5, 0.1f}, 170}, {{-5, -0.1f}, -5}, {{-1, -5}, -5}, {{5, 5}, 45}};
     for (const Case& c : cases) {
         float a = turret->ClampedAngle({0, 0}, c.target);
         EXPECT_NEAR(a, c.angle, 0.2f) << c.target.x << "," << c.target.y;

@@ -25,9 +25,9 @@ public:
     Ref<Balance> balance;
     bool FirstHolding = true;
     bool afterHolding = false;
-    bool isTarget = false;         // chase mode
-    float RangeHold = 3;           // chasing stops this near
-    float Speed = 0.5f;            // chasing speed
+    bool isTarget = false;  // chase mode
+    float RangeHold = 3;    // chasing stops this near
+    float Speed = 0.5f;     // chasing speed
 
     static constexpr float DampSeconds = 0.6f;
     static constexpr float UprightRate = 1500;

@@ -11,12 +11,12 @@ class Rocket;
 
 class Hwasong : public Component {
 public:
-    Ref<HingeJoint> Pivot;        // the launch rail's hinge
-    Ref<LineRenderer> GayDay;     // the rail's cable
+    Ref<HingeJoint> Pivot;     // the launch rail's hinge
+    Ref<LineRenderer> GayDay;  // the rail's cable
     Ref<Transform> pivotLine1, pivotLine2;
-    Ref<Joint> Fix;               // holds the missile on the rail
+    Ref<Joint> Fix;  // holds the missile on the rail
     Ref<Rocket> rocket;
-    bool isBeginActive = true;    // not yet launched
+    bool isBeginActive = true;  // not yet launched
     EventList<> OnLaunch;
 
     static constexpr float RaiseSeconds = 6.5f;

@@ -40,5 +40,4 @@ void LandVehicle::UnMove() {
 
 REFLECT(LandVehicle, Component, FIELD(wheelJoint2s), FIELD(SpeedActive),
         reflect_b.Method("SetMove", static_cast<void (LandVehicle::*)(const DataFloatEvent&)>(&LandVehicle::SetMove)),
-        reflect_b.Method("SetMoveActive", static_cast<void (LandVehicle::*)()>(&LandVehicle::SetMove)),
-        METHOD(UnMove))
+        reflect_b.Method("SetMoveActive", static_cast<void (LandVehicle::*)()>(&LandVehicle::SetMove)), METHOD(UnMove))

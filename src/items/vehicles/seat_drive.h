@@ -15,10 +15,10 @@ class Unit;
 
 class SeatDrive : public Component, public IPoolObject {
 public:
-    Ref<Unit> unit;                          // the seated unit
-    int isImpact = 0;                        // layers whose touch may seat a unit
-    Ref<RigidBody> rigidbody2D;              // the seat
-    Ref<Collider> triggerCol;                // the seat trigger
+    Ref<Unit> unit;                              // the seated unit
+    int isImpact = 0;                            // layers whose touch may seat a unit
+    Ref<RigidBody> rigidbody2D;                  // the seat
+    Ref<Collider> triggerCol;                    // the seat trigger
     std::vector<Ref<Collider>> IgnoreColliders;  // vehicle colliders that let the seated unit be
 
     // Seats the unit if the seat is free and the unit is alive and can sit; false otherwise.
