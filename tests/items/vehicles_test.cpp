@@ -480,6 +480,16 @@ TEST_F(Vehicles, TheMissileRailRisesOverItsTimeThenLetsTheMissileGoOnce) {
     EXPECT_EQ(launches, 1);
     Seconds(2);
     EXPECT_EQ(launches, 1) << "the vehicle stays on, the launch happens once";
+
+    // Taken back (undo), the spent launcher is not handed out again: the next spawn is loaded.
+    SceneObject* spent = launcher->gameObject();
+    GameObjectExtension::Despawn(spent);
+    Frames(1);
+    Hwasong* next = Vehicle<Hwasong>("MissileLauncher", {5, 0.5f});
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->gameObject(), spent);
+    EXPECT_TRUE(next->isBeginActive);
+    EXPECT_TRUE(next->rocket && next->Fix && next->Fix->enabled());
 }
 
 TEST_F(Vehicles, TheTeslaMechFacesTheNearestUnitButItsPilotAndTheRotorTurns) {
