@@ -291,6 +291,11 @@ TEST_F(Vehicles, ASeatTakesOnlyALivingUnitThatCanSitAndIsFreedWhenItsUnitGoes) {
     Frames(1);
     EXPECT_FALSE(seat->Seated()) << "a vehicle back in its pool comes out with a free seat";
     EXPECT_FALSE(last->rgMainMovement->GetComponent<FixedJoint>());
+
+    ASSERT_TRUE(seat->TakeSeat(last));
+    Destroy(seat->gameObject()->transform()->root()->gameObject());
+    Frames(1);
+    EXPECT_FALSE(last->rgMainMovement->GetComponent<FixedJoint>()) << "a vehicle destroyed lets its unit go";
 }
 
 TEST_F(Vehicles, TheTurretsClampedAimNeverLeavesItsLimits) {
