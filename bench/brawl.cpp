@@ -5,49 +5,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "ragdoll_reference.h"
 #include "unit_scene.h"
 #include "units/activity_unit.h"
 
 namespace {
 using namespace unit_scene;
-constexpr int kFrames = 600, kWarmUp = 50;
 
-struct Figures {
-    double median = 0, p95 = 0;
-    int units = 0, alive = 0;
-    float hpLost = 0;
-};
-
-float TotalHp(const std::vector<Ref<Unit>>& units) {
-    float hp = 0;
-    for (const Ref<Unit>& u : units)
-        if (u) hp += std::max(0.0f, u->currentHp);
-    return hp;
-}
-
-Figures Measure(const std::vector<Ref<Unit>>& units) {
-    for (int i = 0; i < kWarmUp; i++) Engine::Get().Frame(kFrame);
-    float hp = TotalHp(units);
-    std::vector<double> ms;
-    for (int i = 0; i < kFrames; i++) {
-        auto t0 = std::chrono::steady_clock::now();
-        Engine::Get().Frame(kFrame);
-        ms.push_back(Ms(t0));
-    }
-    Figures f{ragdoll_reference::Percentile(ms, 0.5), ragdoll_reference::Percentile(ms, 0.95), int(units.size())};
-    for (const Ref<Unit>& u : units) f.alive += u && !u->isDeath;
-    f.hpLost = hp - TotalHp(units);
-    return f;
-}
-
-Figures Standing() {
+Timed Standing() {
     Fresh();
     return Measure(SpawnRow(200));
 }
 
 // Ten fights along the map: five of team 1 facing right, five of team 2 facing left, 1 apart.
-Figures Brawling() {
+Timed Brawling() {
     Fresh();
     std::vector<Ref<Unit>> units;
     for (int fight = 0; fight < 10; fight++) {
@@ -69,7 +39,7 @@ Figures Brawling() {
 }  // namespace
 
 int main() {
-    Figures stand = Standing(), brawl = Brawling();
+    Timed stand = Standing(), brawl = Brawling();
     Engine::Get().Reset();
     std::printf("update + physics per 0.02 s frame on the full map, same run\n");
     std::printf("%-10s %6s %10s %8s %14s %11s %8s\n", "scene", "units", "median ms", "p95 ms", "median/unit us",

@@ -2,6 +2,7 @@
 // The full generated map of the map test scene with units on it, as the unit benchmarks set it
 // up: a fresh deterministic engine, the scene laid out and settled, units spawned through the
 // registry as a player's spawns are. Frames are 0.02 s, one physics step each.
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
 #include "platform/time/loop.h"
+#include "ragdoll_reference.h"
 #include "registry/battle_manager.h"
 #include "units/unit.h"
 
@@ -51,5 +53,35 @@ inline std::vector<Ref<Unit>> SpawnRow(int count) {
 
 inline double Ms(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// What a timed stretch of frames cost and what the units lost in it.
+struct Timed {
+    double median = 0, p95 = 0;  // update + physics per frame, ms
+    int units = 0, alive = 0;
+    float hpLost = 0;
+};
+
+inline float TotalHp(const std::vector<Ref<Unit>>& units) {
+    float hp = 0;
+    for (const Ref<Unit>& u : units)
+        if (u) hp += std::max(0.0f, u->currentHp);
+    return hp;
+}
+
+// `frames` frames timed one by one after `warmUp` untimed ones.
+inline Timed Measure(const std::vector<Ref<Unit>>& units, int frames = 600, int warmUp = 50) {
+    for (int i = 0; i < warmUp; i++) Engine::Get().Frame(kFrame);
+    float hp = TotalHp(units);
+    std::vector<double> ms;
+    for (int i = 0; i < frames; i++) {
+        auto t0 = std::chrono::steady_clock::now();
+        Engine::Get().Frame(kFrame);
+        ms.push_back(Ms(t0));
+    }
+    Timed t{ragdoll_reference::Percentile(ms, 0.5), ragdoll_reference::Percentile(ms, 0.95), int(units.size())};
+    for (const Ref<Unit>& u : units) t.alive += u && !u->isDeath;
+    t.hpLost = hp - TotalHp(units);
+    return t;
 }
 }  // namespace unit_scene

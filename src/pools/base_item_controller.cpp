@@ -19,4 +19,10 @@ std::vector<Vector3> BaseItemController::ConvertToWorld(const std::vector<Vector
     return world;
 }
 
+Vector3 BaseItemController::ConvertToScreen(Vector3 worldPos) {
+    Camera* cam = CallHook(SpawnHooks::Get().BattleCamera);
+    Vector3 s = cam ? cam->WorldToScreenPoint(worldPos) : worldPos;
+    return {s.x, s.y, 0};
+}
+
 REFLECT(BaseItemController, Component)

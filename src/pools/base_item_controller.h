@@ -16,4 +16,7 @@ public:
     // Each screen point (x, y, depth 0) as the battle camera sees it; the points unchanged when
     // there is no battle camera.
     static std::vector<Vector3> ConvertToWorld(const std::vector<Vector3>& currentScreenPos);
+    // The screen point (depth 0) where the battle camera shows a world point; the point unchanged
+    // when there is no battle camera.
+    static Vector3 ConvertToScreen(Vector3 worldPos);
 };

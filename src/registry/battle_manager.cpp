@@ -128,6 +128,10 @@ void BattleManager::Awake() {
         }
     };
     ItemHooks::Get().GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    ItemHooks::Get().AddObjectSpawn = [this](SceneObject* obj) { AddObjectSpawn(obj); };
+    ItemHooks::Get().SpawnItem = [this](const std::string& codeName, Vector3 at) {
+        return SpamItemTapped(codeName, at).has_value();
+    };
     ItemHooks::Get().NearestUnit = [this](Vector3 center, float& dis, const std::vector<Unit*>& ignore) {
         return GetNearestEnemy(center, dis, {}, true, ignore);
     };
@@ -154,7 +158,10 @@ void BattleManager::OnDestroy() {
     UnitHooks::Reset();
     AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
-    ItemHooks::Get().GetMaterialCustoms = nullptr;  // touch control keeps its own hook
+    // Touch control keeps its own hook.
+    ItemHooks::Get().GetMaterialCustoms = nullptr;
+    ItemHooks::Get().AddObjectSpawn = nullptr;
+    ItemHooks::Get().SpawnItem = nullptr;
     ItemHooks::Get().NearestUnit = nullptr;
 }
 
@@ -204,6 +211,22 @@ std::optional<DataPool<BaseItemController>> BattleManager::SpamItem(const std::s
         items.emplace_back(item);
     }
     AddCacheSpawn(d.Go.Get());
+    return d;
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemTapped(const std::string& codeName,
+                                                                          Vector3 posSpawn) {
+    return SpamItemDragged(codeName, {posSpawn});
+}
+
+std::optional<DataPool<BaseItemController>> BattleManager::SpamItemDragged(const std::string& codeName,
+                                                                           const std::vector<Vector3>& worldPoints) {
+    if (worldPoints.empty()) return std::nullopt;
+    auto d = SpamItem(codeName, worldPoints.back());
+    if (!d) return d;
+    std::vector<Vector3> screen;
+    for (const Vector3& p : worldPoints) screen.push_back(BaseItemController::ConvertToScreen(p));
+    d->MainScript->OnInit(screen);
     return d;
 }
 

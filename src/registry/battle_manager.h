@@ -60,6 +60,11 @@ public:
     // None (with a warning) for a mod the record does not hold or whose template is missing.
     std::optional<DataPool<Unit>> SpamMod(const std::string& modId, Vector3 pos);
     std::optional<DataPool<BaseItemController>> SpamItem(const std::string& codeName, Vector3 posSpawn);
+    // SpamItem, then OnInit with the spawn point as the gesture's one touch point, as a tap there.
+    std::optional<DataPool<BaseItemController>> SpamItemTapped(const std::string& codeName, Vector3 posSpawn);
+    // A drag over these world points: the item comes where the finger lifts and hears every point.
+    std::optional<DataPool<BaseItemController>> SpamItemDragged(const std::string& codeName,
+                                                                const std::vector<Vector3>& worldPoints);
     void AddCacheSpawn(SceneObject* go);
 
     // Registration by the owners of the objects.

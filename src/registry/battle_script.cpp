@@ -6,9 +6,7 @@
 
 #include "platform/runtime/script.h"
 #include "items/item_controller.h"
-#include "platform/render/camera.h"
 #include "platform/runtime/live_call.h"
-#include "pools/spawn_hooks.h"
 #include "registry/battle_manager.h"
 #include "units/body_parts.h"
 #include "units/unit.h"
@@ -61,18 +59,21 @@ bool SpawnUnit(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
-// spawn-item CODE X Y: at a world point, through the registry, then OnInit with that point as
-// the gesture's one touch point (on the screen of the battle camera), as a player's spawn does.
+// spawn-item CODE X Y [X2 Y2]: at a world point, through the registry, then OnInit with that point
+// as the gesture's one touch point (on the screen of the battle camera), as a player's spawn does.
+// With a second point it is a drag from the first to the second: the item comes where the finger
+// lifts and hears both points.
 bool SpawnItem(const ScriptCommand& c, std::string& error) {
-    float x = 0, y = 0;
-    if (!Finite(c, 1, x, error) || !Finite(c, 2, y, error)) return false;
+    if (c.args.size() == 4) return error = "spawn-item takes one point or two, not three numbers", false;
+    std::vector<Vector3> points;
+    for (size_t i = 1; i + 1 < c.args.size(); i += 2) {
+        float x = 0, y = 0;
+        if (!Finite(c, i, x, error) || !Finite(c, i + 1, y, error)) return false;
+        points.push_back({x, y, 0});
+    }
     BattleManager* bm = Registry(error);
     if (!bm) return false;
-    auto spawned = bm->SpamItem(c.args[0], {x, y, 0});
-    if (!spawned) return error = "no item named '" + c.args[0] + "'", false;
-    Camera* cam = CallHook(SpawnHooks::Get().BattleCamera);
-    Vector3 screen = cam ? cam->WorldToScreenPoint({x, y, 0}) : Vector3{x, y, 0};
-    spawned->MainScript->OnInit({{screen.x, screen.y, 0}});
+    if (!bm->SpamItemDragged(c.args[0], points)) return error = "no item named '" + c.args[0] + "'", false;
     return true;
 }
 
@@ -152,7 +153,7 @@ const bool registered = [] {
         ItemController* item = Nth(&BattleManager::PresentItems, n, "item index", "items", error);
         return item ? item->gameObject() : nullptr;
     });
-    RegisterScriptVerb("spawn-item", {3, 3, 1, 3, SpawnItem});
+    RegisterScriptVerb("spawn-item", {3, 5, 1, 5, SpawnItem});
     RegisterScriptVerb("spawn-unit", {3, 4, 1, 4, SpawnUnit});
     RegisterScriptVerb("damage-part", {3, 3, 0, 1, DamagePart});
     RegisterScriptVerb("burn-part", {2, 2, 0, 1, BurnPart});

@@ -41,15 +41,19 @@ bool Select(const ScriptCommand& c, std::string& error) {
                                : "";
         return error = "'" + code + "' is locked" + when, false;
     }
-    // Scrolled into view first, as a player would.
+    // Scrolled into view first, as a player would: the button to the middle of the view, by where it
+    // stands in the list (ad cells among the buttons are wider than they are), laid out first since
+    // the tab may have filled the list just now.
+    Canvas::ForceUpdateCanvases();
     ScrollRect* scroll = unitList ? menu->ScrollUnit.Get() : menu->ScrollItem.Get();
-    size_t index = 0;
-    while (index < menu->dataTaps.size() && menu->dataTaps[index].Get() != button) index++;
-    if (scroll && menu->dataTaps.size() > 1) {
-        // A list the tab press just filled has not been laid out yet: lay it out, scroll, lay out again.
-        Canvas::ForceUpdateCanvases();
-        scroll->SetHorizontalNormalizedPosition(float(index) / float(menu->dataTaps.size() - 1));
-        Canvas::ForceUpdateCanvases();
+    auto* at = button->gameObject()->GetComponent<RectTransform>();
+    RectTransform* view =
+        scroll ? (scroll->viewport ? scroll->viewport.Get() : scroll->GetComponent<RectTransform>()) : nullptr;
+    if (scroll && scroll->content && at && view) {
+        Rect content = scroll->content->ScreenRect(), shown = view->ScreenRect();
+        float hidden = content.width - shown.width;
+        if (hidden > 0)
+            scroll->SetHorizontalNormalizedPosition((at->ScreenCenter().x - content.x - shown.width / 2) / hidden);
     }
     if (!Widgets::Press(button->gameObject()->Path(), &error)) return false;
     if (!menu->CurrentDataSpawn() || menu->CurrentDataSpawn()->CodeName != code)

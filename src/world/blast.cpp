@@ -71,9 +71,19 @@ void Apply(const BlastSpec& blast) {
     }
 }
 
-void Burn(Vector2 center, float range, float dameBurn) {
+void Burn(Vector2 center, float range, float dameBurn) { BurnAlong(center, center, range, dameBurn); }
+
+void BurnAlong(Vector2 from, Vector2 to, float range, float dameBurn) {
+    Vector2 way = to - from;
+    std::vector<Collider*> touched;
+    if (way.Magnitude() < 0.0001f) {
+        touched = Physics::OverlapCircleAll(to, range, Physics::AllLayers);
+    } else {
+        for (const RaycastHit& hit : Physics::CircleCastAll(from, range, way, way.Magnitude(), Physics::AllLayers))
+            touched.push_back(hit.collider);
+    }
     std::vector<Ref<MaterialCustom>> caught;
-    for (Collider* c : Physics::OverlapCircleAll(center, range, Physics::AllLayers))
+    for (Collider* c : touched)
         if (auto* m = c->gameObject()->GetComponent<MaterialCustom>()) caught.emplace_back(m);
     for (const Ref<MaterialCustom>& m : caught)
         if (m) m->Burn(dameBurn);

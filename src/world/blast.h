@@ -20,4 +20,6 @@ float Falloff(float distance, float falloffRange);
 void Apply(const BlastSpec& blast);
 // Sets burning every material within range of the centre.
 void Burn(Vector2 center, float range, float dameBurn);
+// Sets burning every material within range of the way from one point to another.
+void BurnAlong(Vector2 from, Vector2 to, float range, float dameBurn);
 }  // namespace Blast

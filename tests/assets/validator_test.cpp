@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "core/config_manager.h"
+#include "items/vehicles/bomber_plane.h"
+#include "items/vehicles/tunnel_military.h"
+#include "items/vehicles/ufo_light.h"
 #include "pools/base_item_controller.h"
 #include "pools/resource_collections.h"
 
@@ -85,18 +89,27 @@ TEST_F(Validator, ContentThatOnceLoadedSilentlyIsRefusedWithItsFileAndPointer) {
     }
 }
 
-// Body-part joints: a break force of 0 would mean "breaks on the first step" to an author and
-// "cannot break" to the game, so templates write a positive force; the bands must fall in order.
-TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
-    int parts = 0;
+// An instance of every template that instantiates (those that do not are reported above), handed
+// to check with its template's path and destroyed after.
+void ForEachInstance(const std::function<void(const std::string&, SceneObject*)>& check) {
     for (const std::string& f : Resources::List("Prefabs", {".json"})) {
         std::string path = f.substr(0, f.size() - 5);
         SceneObject* o = nullptr;
         try {
             o = Template::Load(path)->Instantiate();
         } catch (const std::exception&) {
-            continue;  // reported by the test above
+            continue;
         }
+        check(path, o);
+        DestroyImmediate(o);
+    }
+}
+
+// Body-part joints: a break force of 0 would mean "breaks on the first step" to an author and
+// "cannot break" to the game, so templates write a positive force; the bands must fall in order.
+TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
+    int parts = 0;
+    ForEachInstance([&](const std::string& path, SceneObject* o) {
         for (BodyParts* bp : o->GetComponentsInChildren<BodyParts>(true)) {
             parts++;
             std::string where = path + "/" + bp->gameObject()->name();
@@ -109,9 +122,38 @@ TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
             EXPECT_GT(bp->LowBodyPartsHP, 0) << where;
             EXPECT_FALSE(bp->Codename.empty()) << where;
         }
-        DestroyImmediate(o);
-    }
+    });
     EXPECT_GT(parts, 100) << "the unit templates were seen";
+}
+
+// Fly-overs keep a pace: a crossing, a wait and a beam that take time, bombs that come one step
+// after another, a digger that moves. A zero or negative one would drop every bomb at once, leave
+// at once or dig nowhere.
+TEST_F(Validator, EveryFlyOverTakesTimeAndEveryDiggerMoves) {
+    int seen = 0;
+    ForEachInstance([&](const std::string& path, SceneObject* o) {
+        for (BomberPlane* p : o->GetComponentsInChildren<BomberPlane>(true)) {
+            seen++;
+            EXPECT_GT(p->timeMove, 0) << path;
+            EXPECT_GE(p->timeDelayDropBomb, 0) << path;
+            EXPECT_GE(p->_rangePosYStart, 0) << path;
+            if (p->CanDropBomb) {
+                EXPECT_GT(p->timeDropBombPerStep, 0) << path;
+                EXPECT_GT(p->bombTotal, 0) << path;
+                EXPECT_TRUE(p->bombPrefab) << path;
+            }
+            if (auto* ufo = dynamic_cast<UFOLight*>(p)) {
+                EXPECT_TRUE(ufo->lightEFX && ufo->UFOAction) << path;
+                EXPECT_GT(ufo->_timeScaleLightX, 0) << path;
+                EXPECT_GT(ufo->_timeScaleLightY, 0) << path;
+            }
+        }
+        for (TunnelMilitary* t : o->GetComponentsInChildren<TunnelMilitary>(true)) {
+            seen++;
+            EXPECT_GT(t->speed, 0) << path;
+        }
+    });
+    EXPECT_GE(seen, 5) << "the fly-over templates were seen";
 }
 
 TEST_F(Validator, EverySceneBuilds) {

@@ -206,3 +206,90 @@ TEST_F(Machines, TheSpringTablesCoilFollowsItsSprungPlate) {
     EXPECT_FLOAT_EQ(s->Loxos[0]->localScale().z, 1);
 }
 }  // namespace
+
+#include "items/machines/machine_fan.h"
+#include "items/machines/machine_lamp.h"
+
+namespace {
+TEST_F(Machines, TheLampsTubeLightsWithTheSwitchAndGoesDarkWithIt) {
+    CathodeLight* lamp = Spawned<CathodeLight>("CathodeLamp", {0, -0.4f});
+    ASSERT_TRUE(lamp && lamp->Active && lamp->UnActive);
+    auto* m = lamp->gameObject()->GetComponent<MachineController>();
+    Frames(1);
+    for (bool on : {true, false, true}) {
+        EXPECT_EQ(lamp->Active->activeSelf(), on);
+        EXPECT_EQ(lamp->UnActive->activeSelf(), !on);
+        m->ActiveMachine();
+        Frames(1);
+    }
+}
+
+TEST_F(Machines, TheFansWindBlowsOnlyWhatIsAheadWithinItsStripAndFadesWithDistance) {
+    Fan* fan = Spawned<Fan>("Fan", {0, -0.4f});
+    ASSERT_TRUE(fan);
+    // The template blows toward +x from its centre.
+    struct Case {
+        Vector2 at;
+        bool pushed;
+    };
+    for (Case c : {Case{{0.5f, -0.4f}, true}, Case{{3.9f, -0.2f}, true}, Case{{-0.5f, -0.4f}, false},
+                   Case{{4.2f, -0.4f}, false}, Case{{2, -0.4f + fan->Width}, false}}) {
+        Vector2 push = fan->PushAt(c.at, 1);
+        EXPECT_EQ(push.x > 0, c.pushed) << c.at.x << ", " << c.at.y;
+        EXPECT_NEAR(push.y, 0, 1e-4f);
+    }
+    EXPECT_GT(fan->PushAt({1, -0.4f}, 1).x, fan->PushAt({3, -0.4f}, 1).x) << "stronger near the mouth";
+    EXPECT_FLOAT_EQ(fan->PushAt({1, -0.4f}, 0.5f).x * 2, fan->PushAt({1, -0.4f}, 1).x) << "a push per second";
+}
+
+TEST_F(Machines, TheFanSpinsUpAndBlowsACrateAwayWhileOnAndCoastsToAStopWhenOff) {
+    Fan* fan = Spawned<Fan>("Fan", {0, -0.4f});
+    ASSERT_TRUE(fan && fan->Blades);
+    auto crate = [](float x) {
+        SceneObject* o = SceneObject::Create("Crate");
+        o->transform()->SetPosition({x, -0.8f, 0});
+        o->AddComponent<RigidBody>();
+        o->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f});
+        return o->transform();
+    };
+    Transform* ahead = crate(1.5f);
+    Transform* behind = crate(-1.5f);
+    Seconds(0.2f);
+    float starting = std::fabs(fan->BladeSpeed);
+    Seconds(1.3f);
+    EXPECT_GT(std::fabs(fan->BladeSpeed), starting) << "the blades spin up with the switch";
+    EXPECT_GT(std::fabs(fan->BladeSpeed), 600);
+    EXPECT_GT(ahead->position().x, 2) << "blown away";
+    EXPECT_NEAR(behind->position().x, -1.5f, 0.05f) << "nothing behind the fan";
+    fan->gameObject()->GetComponent<MachineController>()->ActiveMachine();
+    Seconds(2);
+    EXPECT_LT(std::fabs(fan->BladeSpeed), 1) << "coasted to a stop";
+    Transform* later = crate(1.5f);
+    Seconds(1);
+    EXPECT_NEAR(later->position().x, 1.5f, 0.05f) << "no wind while off";
+}
+}  // namespace
+
+namespace {
+// The plate rides its springs straight above the base, level with it, under a load dropped off
+// centre: it neither shears off sideways nor tips, and bottoms out on the base rather than sinking
+// through it.
+TEST_F(Machines, TheSpringTablesPlateStaysLevelAboveItsBaseUnderAnOffCentreLoad) {
+    SpringTable* s = Spawned<SpringTable>("SpringTable", {0, -0.9f});
+    ASSERT_TRUE(s);
+    Seconds(1);
+    SceneObject* load = SceneObject::Create("Load");
+    load->transform()->SetPosition({0.45f, 0.6f, 0});
+    load->AddComponent<RigidBody>()->SetMass(8);
+    load->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f});
+    for (int i = 0; i < 4; i++) {
+        Seconds(0.5f);
+        Vector3 base = s->target1->position(), plate = s->target2->position();
+        float tilt = std::fabs(std::remainder(s->target2->rotation() - s->target1->rotation(), 360.0f));
+        EXPECT_NEAR(plate.x, base.x, 0.05f) << "no sideways slide, " << i;
+        EXPECT_LT(tilt, 3) << "level with the base, " << i;
+        EXPECT_GT(plate.y - base.y, 0.17f) << "never through the base, " << i;
+        EXPECT_NEAR(s->Loxos[0]->localScale().y, Vector2(plate.x - base.x, plate.y - base.y).Magnitude(), 1e-3f);
+    }
+}
+}  // namespace

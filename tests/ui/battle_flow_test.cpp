@@ -6,9 +6,11 @@
 #include <fmt/format.h>
 
 #include "platform/base/image.h"
+#include "support/battle_view.h"
 #include "support/dump_json.h"
 #include "support/frame_checks.h"
 #include "support/into_battle.h"
+#include "support/read_file.h"
 #include "support/run_sandbox.h"
 #include "support/temp_dir.h"
 
@@ -16,23 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 using List = std::vector<std::string>;
-
-// Screen points of world points for the battle camera as the scene places it.
-struct View {
-    int width, height;
-    float camX, camY, size;
-    std::string At(float x, float y) const {
-        float ppu = float(height) / (2 * size);
-        return fmt::format("{:.0f} {:.0f}", float(width) / 2 + (x - camX) * ppu, float(height) / 2 - (y - camY) * ppu);
-    }
-};
-
-View BattleView(int w, int h) {
-    Json scene = LoadJson(fs::path(SANDBOX_SOURCE_ASSETS) / "Scenes" / "DemoScene.json");
-    Json cam = FindObject(scene, "Main Camera");
-    return {w, h, cam["position"][0].get<float>(), cam["position"][1].get<float>(),
-            cam["components"][0]["orthographicSize"].get<float>()};
-}
 
 std::string Script(const View& v) {
     // The fifth unit lands at x = -10; the hand grabs it there just after redo brings it back.
@@ -200,9 +185,27 @@ TEST(BattleSelect, ALockedOrUnknownItemFailsTheScriptWithTheReason) {
         EXPECT_NE(text.find(std::string("select.txt:13: select: ") + c.reason), std::string::npos) << text;
     }
 }
-// An item far along a long list is scrolled into view and pressed, right after its tab opened:
-// the Military tab's last vehicles and a gun behind the list's advertisement.
-TEST(BattleSelect, AnItemFarAlongALongListIsScrolledIntoViewPressedAndSpawned) {
+// select scrolls any button of a long list into view, however far along it stands and whatever ad
+// cells stand before it, also in a list the tab has only just filled: the last item of every tab is
+// picked straight after another tab's, on a small screen.
+TEST(BattleSelect, TheLastItemOfEveryTabIsScrolledIntoViewAndPicked) {
+    Json catalog = LoadJson(fs::path(SANDBOX_SOURCE_ASSETS) / "Config" / "MemoryItem.json");
+    std::string script = kIntoBattle, last;
+    for (auto& [tab, items] : catalog.items())
+        script += "select " + (last = items["ConfigItems"].back()["CodeName"].get<std::string>()) + "\n";
+    ASSERT_FALSE(last.empty());
+    TempDir dir;
+    std::ofstream(dir.File("select.txt")) << script << "dump end.json\n";
+    ASSERT_EQ(RunSandbox("--seed 1 --scene Bootstrap --services consent=none --width 960 --height 540 "
+                         "--script select.txt --data-dir data",
+                         dir.Path().string(), dir.File("log.txt")),
+              0)
+        << ReadAll(dir.File("log.txt"));
+    EXPECT_EQ(LoadJson(dir.Path() / "end.json")["menu"]["selection"]["codeName"], last);
+}
+
+// Vehicles picked from far along the Military list and tapped onto the map spawn as vehicles.
+TEST(BattleSelect, VehiclesPickedFromTheMenuAndTappedSpawnAsVehicles) {
     TempDir dir;
     std::ofstream(dir.File("select.txt")) << std::string(kIntoBattle) +
                                                  "select MissileLauncher\ntap-world -20 4\nwait 1\nselect Minigun\n"

@@ -6,11 +6,13 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/template.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/storage/settings.h"
 #include "platform/scene/world.h"
 #include "platform/time/loop.h"
 #include "support/temp_assets.h"
 #include "util/audio_manager.h"
+#include "util/shared_loop.h"
 #include "util/sounds_controller.h"
 #include "util/vibration.h"
 
@@ -99,6 +101,35 @@ TEST_F(AudioTest, ASecondManagerRemovesItselfAndControllersPlayThroughTheFirst) 
     EXPECT_EQ(Played(), std::vector<std::string>{"Boop"});  // only the one that plays as it starts
     door->GetComponent<SoundsController>()->PlaySound();
     EXPECT_EQ(Audio::PlayCount(), 2u);
+}
+
+TEST_F(AudioTest, ASharedLoopPlaysFromItsFirstHolderAndStopsWithItsLast) {
+    AudioManager* audio = MakeManager();
+    AudioSource* blip = audio->sounds[2].Source.Get();
+    SharedLoop first, second, other;
+    first.Start("Blip");
+    second.Start("Blip");
+    first.Start("Blip");  // holding it again counts once
+    EXPECT_EQ(SharedLoop::Holders("Blip"), 2);
+    EXPECT_EQ(Played(), std::vector<std::string>{"Boop loop"}) << "one voice, started once";
+    first.Stop();
+    first.Stop();  // letting go twice counts once
+    EXPECT_TRUE(blip->isPlaying()) << "the other still holds it";
+    other.Start("Alarm");
+    other.Start("Blip");  // a holder moving to another loop lets go of the first
+    EXPECT_FALSE(audio->sounds[0].Source->isPlaying());
+    second.Stop();
+    EXPECT_TRUE(blip->isPlaying());
+    other.Stop();
+    EXPECT_FALSE(blip->isPlaying()) << "the last one let go";
+    EXPECT_EQ(SharedLoop::Holders("Blip"), 0);
+    SharedLoop unnamed;
+    unnamed.Start("");
+    EXPECT_FALSE(unnamed.on());
+    // A reset forgets every holder, as a fresh process would.
+    first.Start("Blip");
+    Engine::Get().Reset();
+    EXPECT_EQ(SharedLoop::Holders("Blip"), 0);
 }
 
 TEST_F(AudioTest, VibrationFollowsItsSwitchAndIsOnByDefault) {

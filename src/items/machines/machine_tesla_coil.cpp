@@ -7,6 +7,7 @@
 #include "units/body_parts.h"
 #include "units/unit.h"
 #include "units/unit_hooks.h"
+#include "util/audio_manager.h"
 #include "util/extension_methods.h"
 
 void TeslaCoil::Awake() {
@@ -57,6 +58,7 @@ Routine TeslaCoil::Strike(Ref<BodyParts> part) {
         VFX_TeslaLine->SetPositions({Tip(), part->transform()->position()});
         VFX_TeslaLine->gameObject()->SetActive(true);
     }
+    if (!NameSoundStrike.empty() && AudioManager::Instance) AudioManager::Instance->Play(NameSoundStrike);
     co_await Wait(StrikeSeconds);
     if (VFX_TeslaLine) VFX_TeslaLine->gameObject()->SetActive(false);
     // The part may have been torn off and removed meanwhile.
@@ -65,4 +67,4 @@ Routine TeslaCoil::Strike(Ref<BodyParts> part) {
 }
 
 REFLECT(TeslaCoil, Component, FIELD(center), FIELD(DmgTesla), FIELD(VFX_TeslaCoil), FIELD(VFX_TeslaLine),
-        METHOD(StartActive), METHOD(EndActive), METHOD(OnActive))
+        FIELD(NameSoundStrike), METHOD(StartActive), METHOD(EndActive), METHOD(OnActive))

@@ -8,6 +8,10 @@
 
 REFLECT(ParticleTrigger, Component, FIELD(colliders), FIELD(layerMask))
 
+void ParticleTrigger::Awake() {
+    if (ParticleSystem* ps = GetComponent<ParticleSystem>()) ps->thinUnderLoad = false;
+}
+
 void ParticleTrigger::LateUpdate() {
     ParticleSystem* ps = GetComponent<ParticleSystem>();
     if (!ps || !ps->isActiveAndEnabled() || ps->particleCount() == 0) return;

@@ -29,6 +29,8 @@ public:
     int layerMask = 0;
 
 protected:
+    // Particles that do something are never thinned to save drawing.
+    void Awake() override;
     void LateUpdate() override;
 
 private:

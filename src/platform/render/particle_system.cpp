@@ -5,6 +5,7 @@
 
 #include "platform/base/random.h"
 #include "platform/render/enclosing_rect.h"
+#include "platform/render/instance_list.h"
 #include "platform/render/render_context.h"
 #include "platform/time/time.h"
 
@@ -38,7 +39,28 @@ void ParticleSystem::Stop() { playing_ = emitting_ = false; }
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
+using ParticleSystems = InstanceList<ParticleSystem>;
+
+ParticleSystem::ParticleSystem() { ParticleSystems::Add(this); }
+
+ParticleSystem::~ParticleSystem() { ParticleSystems::Remove(this); }
+
+int ParticleSystem::LiveParticles() {
+    int n = 0;
+    for (const ParticleSystem* p : ParticleSystems::All()) n += int(p->particles_.size());
+    return n;
+}
+
+int ParticleSystem::BudgetedCount(int wanted, int live, int budget) {
+    if (budget <= 0 || wanted <= 0) return std::max(wanted, 0);
+    int half = budget / 2;
+    if (live <= half) return wanted;
+    if (live >= budget) return 0;
+    return int(std::ceil(double(wanted) * double(budget - live) / double(budget - half)));
+}
+
 void ParticleSystem::Emit(int count) {
+    if (thinUnderLoad && count > 0) count = BudgetedCount(count, LiveParticles(), particleBudget);
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; i++) Spawn();
 }
 
@@ -168,4 +190,5 @@ REFLECT(ParticleSystem, RenderComponent, FIELD(duration), FIELD(looping), FIELD(
         FIELD(startSpeed), FIELD(startSize), FIELD(startRotation), FIELD(startColor), FIELD(gravityModifier),
         FIELD(simulationSpace), FIELD(maxParticles), FIELD(rateOverTime), FIELD(bursts), FIELD(shape),
         FIELD(shapeAngle), FIELD(shapeRadius), FIELD(colorOverLifetime), FIELD(sizeOverLifetime), FIELD(sprite),
+        FIELD(thinUnderLoad),
         METHOD(Play), METHOD(Stop), METHOD(Clear), METHOD(Emit));

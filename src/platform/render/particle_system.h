@@ -68,6 +68,19 @@ public:
     // World gravity the modifier scales; the physics layer keeps it in step with its own.
     static inline Vector2 gravity{0, -9.81f};
 
+    // Looks only: once the scene's live particles pass half the budget, new emissions of systems
+    // that thin under load shrink in step, and stop at the budget, so a chain of blasts costs a
+    // bounded amount to draw. Systems whose particles do something (trigger events) never thin.
+    bool thinUnderLoad = true;
+    static inline int particleBudget = 2000;  // 0: no budget
+    // Live particles of every system.
+    static int LiveParticles();
+    // How many of `wanted` may be emitted with `live` particles out of `budget`.
+    static int BudgetedCount(int wanted, int live, int budget);
+
+    ParticleSystem();
+    ~ParticleSystem() override;
+
     void Play();
     // Stops emitting; living particles go on until their life ends.
     void Stop();

@@ -41,6 +41,7 @@ TEST_F(PhysicsTest, ParticlesEnteringTriggersAreReportedOnceToTheSystemsComponen
     auto* trigger = o->AddComponent<ParticleTrigger>();
     trigger->colliders.emplace_back(listed);
     trigger->layerMask = 1 << 4;
+    EXPECT_FALSE(ps->thinUnderLoad) << "particles that hit things are never thinned";
     auto* painter = o->AddComponent<Painter>();
     ps->Emit(2);
     Frames(15);  // 3 units up: through the listed slab (2..3), not yet at the masked one

@@ -166,3 +166,29 @@ TEST_F(Particles, ColourAndSizeChangeOverLifeAndDraw) {
     Bounds b = p->bounds();
     EXPECT_NEAR(b.extents.x, 0.8f * (1 - 0.75f * 0.76f) * 0.5f, 0.02f);
 }
+
+// Past half the scene's particle budget new emissions thin in step and stop at the budget; systems
+// that must not thin (their particles do something) emit in full whatever the load.
+TEST_F(Particles, EmissionsThinUnderTheSceneBudgetUnlessTheyMustNot) {
+    struct Case {
+        int wanted, live, budget, allowed;
+    };
+    for (Case c : {Case{40, 0, 100, 40}, Case{40, 50, 100, 40}, Case{40, 75, 100, 20}, Case{40, 99, 100, 1},
+                   Case{40, 100, 100, 0}, Case{40, 500, 100, 0}, Case{40, 500, 0, 40}, Case{0, 0, 100, 0}})
+        EXPECT_EQ(ParticleSystem::BudgetedCount(c.wanted, c.live, c.budget), c.allowed)
+            << c.wanted << " wanted, " << c.live << " live of " << c.budget;
+
+    int saved = ParticleSystem::particleBudget;
+    ParticleSystem::particleBudget = 100;
+    ParticleSystem* a = Make();
+    a->Emit(75);
+    ParticleSystem* looks = Make();
+    looks->Emit(40);
+    EXPECT_EQ(looks->particleCount(), 20);
+    EXPECT_EQ(ParticleSystem::LiveParticles(), 95);
+    ParticleSystem* needed = Make();
+    needed->thinUnderLoad = false;
+    needed->Emit(40);
+    EXPECT_EQ(needed->particleCount(), 40);
+    ParticleSystem::particleBudget = saved;
+}
