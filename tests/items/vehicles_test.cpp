@@ -543,6 +543,13 @@ TEST_F(Vehicles, AVehiclesMotorAndRunningLoopsStartOnceAndStopWithTheVehicle) {
     EXPECT_EQ(started("CarMotor"), 1) << "started once, not restarted every frame";
     EXPECT_EQ(started("EngineIdle"), 1);
     EXPECT_EQ(Audio::PlayingVoiceCount(), 2);
+    DrivingController* second = Vehicle("Car", {6, 0.5f});
+    ASSERT_TRUE(second);
+    Frames(1);
+    second->MoveHorizontal(3);
+    second->MoveHorizontal(0);
+    Frames(1);
+    EXPECT_EQ(Audio::PlayingVoiceCount(), 2) << "a second car stopping does not silence the first";
     car->MoveHorizontal(0);
     Frames(1);
     EXPECT_EQ(Audio::PlayingVoiceCount(), 1) << "the motor stops with the wheels";
