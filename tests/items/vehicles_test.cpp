@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -556,5 +557,69 @@ TEST_F(Vehicles, AVehiclesMotorAndRunningLoopsStartOnceAndStopWithTheVehicle) {
     car->gameObject()->SetActive(false);
     Frames(1);
     EXPECT_EQ(Audio::PlayingVoiceCount(), 0) << "a vehicle leaving the battle takes its sounds along";
+}
+
+// Authored numbers out of range are refused loudly when the part wakes, and the part stays harmless.
+TEST_F(Vehicles, AVehiclePartWithAnAuthoredNumberOutOfRangeSaysSoAndStaysHarmless) {
+    static constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject*)> bad;   // adds the part with a bad value to a sleeping object
+        std::function<bool(SceneObject*)> safe;  // after waking: the part does nothing harmful
+    };
+    auto drive = [](SceneObject* o) { return o->GetComponent<DrivingController>(); };
+    const Case cases[] = {
+        {"OriginSpeed NaN", [](SceneObject* o) { o->AddComponent<DrivingController>()->OriginSpeed = nan; },
+         [&](SceneObject* o) { return drive(o)->DriveValue(3) == 0; }},
+        {"MaxTimeHoldMove -3", [](SceneObject* o) { o->AddComponent<DrivingController>()->MaxTimeHoldMove = -3; },
+         [&](SceneObject* o) { return drive(o)->DriveValue(3) == 0; }},
+        {"SpeedActive inf", [](SceneObject* o) { o->AddComponent<LandVehicle>()->SpeedActive = inf; },
+         [](SceneObject* o) { return o->GetComponent<LandVehicle>()->SpeedActive == 0; }},
+        {"DurationWithGround 0",
+         [](SceneObject* o) {
+             auto* a = o->AddComponent<AirVehicle>();
+             a->main.Reset(o->AddComponent<RigidBody>());
+             a->DurationWithGround = 0;
+         },
+         [](SceneObject* o) { return !o->GetComponent<AirVehicle>()->main; }},
+        {"Speed NaN",
+         [](SceneObject* o) {
+             auto* a = o->AddComponent<AirVehicle>();
+             a->main.Reset(o->AddComponent<RigidBody>());
+             a->Speed = nan;
+         },
+         [](SceneObject* o) { return !o->GetComponent<AirVehicle>()->main; }},
+        {"MinAngle above MaxAngle",
+         [](SceneObject* o) {
+             auto* t = o->AddComponent<Stationary>();
+             t->MinAngle = 90;
+             t->MaxAngle = 10;
+         },
+         [](SceneObject* o) {
+             return o->GetComponent<Stationary>()->ClampedAngle({0, 0}, {0, 5}) == 0;
+         }},
+        {"TimeShoot inf", [](SceneObject* o) { o->AddComponent<Hwacha>()->TimeShoot = inf; },
+         [](SceneObject* o) {
+             auto* h = o->GetComponent<Hwacha>();
+             h->OnActive();
+             return !h->firing();
+         }},
+        {"RateLoadShoot -1", [](SceneObject* o) { o->AddComponent<Hwacha>()->RateLoadShoot = -1; },
+         [](SceneObject* o) { return o->GetComponent<Hwacha>()->TimeShoot == 0; }},
+        {"rotor Speed NaN", [](SceneObject* o) { o->AddComponent<RotateFanHelicopter>()->Speed = nan; },
+         [](SceneObject* o) { return o->GetComponent<RotateFanHelicopter>()->Speed == 0; }},
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = SceneObject::Create(c.what);
+        o->SetActive(false);
+        c.bad(o);
+        int errors = Log::ErrorCount();
+        Log::SetQuiet(true);
+        o->SetActive(true);
+        Log::SetQuiet(false);
+        EXPECT_EQ(Log::ErrorCount(), errors + 1) << c.what;
+        EXPECT_TRUE(c.safe(o)) << c.what;
+        Destroy(o);
+    }
 }
 }  // namespace

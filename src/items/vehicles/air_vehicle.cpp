@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "items/item_hooks.h"
+#include "platform/base/log.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflect.h"
@@ -12,6 +13,18 @@
 #include "platform/time/tween.h"
 #include "units/balance.h"
 #include "units/unit.h"
+
+void AirVehicle::Awake() {
+    bool sound = true;
+    for (float v : {DurationWithGround, SpeedUp, RangeHold, Speed})
+        sound = sound && std::isfinite(v) && v >= 0 && v <= MaxAuthored;
+    if (!sound || DurationWithGround <= 0) {
+        Log::Error("AirVehicle '" + gameObject()->name() + "': DurationWithGround must be finite, above 0, SpeedUp, " +
+                   "RangeHold and Speed finite from 0, all at most " + std::to_string(int(MaxAuthored)) +
+                   "; it does not fly");
+        main.Reset();
+    }
+}
 
 void AirVehicle::SetGravity(float scale) {
     for (const Ref<RigidBody>& rb : rgs)

@@ -30,6 +30,7 @@ public:
     float Speed = 0.5f;     // chasing speed
 
     static constexpr float DampSeconds = 0.6f;
+    static constexpr float MaxAuthored = 1000;  // bound of the heights, ranges, climb and speed
     static constexpr float UprightRate = 1500;
 
     void OnMoveUp();
@@ -38,6 +39,9 @@ public:
     void StopMove() { sideways_ = 0; }
     // Whether the vehicle is below its hover height over the ground (normal mode's test).
     bool TooLowOverGround() const;
+
+protected:
+    void Awake() override;
 
 private:
     void Climb();

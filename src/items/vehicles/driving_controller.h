@@ -39,7 +39,10 @@ public:
     void OnDespawn() override;
     void OnCreated() override {}
 
+    static constexpr float MaxAuthored = 100000;  // bound of OriginSpeed and MaxTimeHoldMove
+
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 };

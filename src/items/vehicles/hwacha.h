@@ -20,6 +20,9 @@ public:
     void OnActive();
     bool firing() const;
 
+    static constexpr float MaxSeconds = 60;  // bound of TimeShoot and RateLoadShoot
+
 protected:
+    void Awake() override;
     void Update() override;
 };

@@ -16,6 +16,7 @@ public:
     float SpeedActive = 3000;                   // wheel speed of the plain drive call
 
     static constexpr float MotorTorque = 10000;
+    static constexpr float MaxSpeed = 100000;  // bound of SpeedActive (degrees a second)
 
     void SetMove(float value);
     void SetMove(const DataFloatEvent& e) { SetMove(e.data); }

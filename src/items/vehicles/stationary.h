@@ -29,6 +29,7 @@ public:
     float ClampedAngle(Vector2 gun, Vector2 target) const;
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
