@@ -29,14 +29,10 @@ void ActivityDriving::SetWeightless(float raito) {
 }
 
 void ActivityDriving::Resize(float x, float y) {
-    if (mainTarget) mainTarget->SetLocalScale(ItemScale::Clamp(x, y));
+    if (mainTarget) mainTarget->SetLocalScale(SpawnScale::Clamp(x, y));
 }
 
-void ActivityDriving::Flip() {
-    if (!mainTarget) return;
-    Vector3 s = mainTarget->localScale();
-    mainTarget->SetLocalScale({-s.x, s.y, 1});
-}
+void ActivityDriving::Flip() { SpawnScale::Mirror(mainTarget.Get()); }
 
 void ActivityDriving::RemoveInChilden(SceneObject* game) {
     if (!game) return;

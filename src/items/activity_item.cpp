@@ -10,17 +10,6 @@
 #include "units/unit.h"
 #include "units/unit_hooks.h"
 
-namespace ItemScale {
-namespace {
-float Axis(float v) {
-    if (!std::isfinite(v) || v == 0) return 1;
-    float m = std::clamp(std::fabs(v), Min, Max);
-    return v < 0 ? -m : m;
-}
-}  // namespace
-Vector3 Clamp(float x, float y) { return {Axis(x), Axis(y), 1}; }
-}  // namespace ItemScale
-
 void ActivityItem::Awake() {
     if (!itemController) itemController.Reset(GetComponent<ItemController>());
 }
@@ -87,7 +76,10 @@ void ActivityItem::LookAtTarget() {
     if (!u || !(dis < RangeLookAt) || !u->rgMainMovement) return;
     Vector3 own = transform()->position();
     Vector2 to = u->rgMainMovement->position();
-    transform()->SetEulerAngles({0, 0, std::atan2(to.y - own.y, to.x - own.x) * Mathf::Rad2Deg});
+    float angle = std::atan2(to.y - own.y, to.x - own.x) * Mathf::Rad2Deg;
+    // A flipped item's muzzle points along its left: turned half round, it faces the target too.
+    if (transform()->localScale().x < 0) angle += 180;
+    transform()->SetEulerAngles({0, 0, angle});
 }
 
 void ActivityItem::Update() {
@@ -116,12 +108,9 @@ void ActivityItem::WeightLess(float ratio) {
     itemController->Weight = std::min(ratio, MaxWeight);
 }
 
-void ActivityItem::Resize(float x, float y) { transform()->SetLocalScale(ItemScale::Clamp(x, y)); }
+void ActivityItem::Resize(float x, float y) { transform()->SetLocalScale(SpawnScale::Clamp(x, y)); }
 
-void ActivityItem::Flip() {
-    Vector3 s = transform()->localScale();
-    transform()->SetLocalScale({-s.x, s.y, 1});
-}
+void ActivityItem::Flip() { SpawnScale::Mirror(transform()); }
 
 void BombTargetActivity::OnActive() {
     if (itemController) itemController->OnActiveItem(this);

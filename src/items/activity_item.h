@@ -3,16 +3,10 @@
 // at the nearest living unit (held in place by a strong target joint), freeze, weight, resize and
 // flip. Every frame it turns the item first, then fires what is pending.
 #include "platform/scene/object.h"
+#include "util/spawn_scale.h"
 
 class ItemController;
 class TargetJoint;
-
-// Scale limits of anything the panels or a resize gun resize.
-namespace ItemScale {
-inline constexpr float Min = 0.1f, Max = 10.0f;
-// Each axis kept within [Min, Max] in size, its sign kept; a non-finite or zero axis becomes 1.
-Vector3 Clamp(float x, float y);
-}  // namespace ItemScale
 
 // A continuous push down that wakes a released body so it falls.
 inline constexpr float ReleasePush = 1;

@@ -18,7 +18,7 @@ void ActivityObject::WeightLess(float ratio) {
     if (rigidbody && std::isfinite(ratio) && ratio > 0) rigidbody->SetMass(Weight * ratio);
 }
 
-void ActivityObject::Resize(float x, float y) { transform()->SetLocalScale(ItemScale::Clamp(x, y)); }
+void ActivityObject::Resize(float x, float y) { transform()->SetLocalScale(SpawnScale::Clamp(x, y)); }
 
 REFLECT(ActivityObject, Component, FIELD(Visual), FIELD(rigidbody), FIELD(CodeName), FIELD(Weight), METHOD(Freeze),
         METHOD(WeightLess), METHOD(ResizeUniform))

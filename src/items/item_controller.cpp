@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "items/activity_item.h"
+#include "items/machines/machine_controller.h"
 #include "items/vehicles/driving_controller.h"
 #include "items/vehicles/seat_drive.h"
 #include "platform/base/datetime.h"
@@ -17,6 +18,7 @@
 #include "units/body_parts.h"
 #include "units/grabbing.h"
 #include "units/unit.h"
+#include "util/extension_physics.h"
 
 void ItemController::Awake() {
     if (!Rg) Rg.Reset(GetComponent<RigidBody>());
@@ -138,7 +140,7 @@ Json ItemController::Describe() const {
     Vector3 p = transform()->position(), s = transform()->localScale();
     ActivityItem* a = const_cast<ItemController*>(this)->Activity();
     RigidBody* rb = Rg.Get();
-    bool frozen = rb && HasAll(rb->constraints(), RigidBodyConstraints::FreezeAll);
+    bool frozen = ExtensionPhysics::IsFrozen(rb);
     Json out = {{"code", codeName},
                 {"id", id},
                 {"position", {p.x, p.y}},
@@ -147,6 +149,7 @@ Json ItemController::Describe() const {
                 {"aiming", a && a->isAimming},
                 {"scale", {s.x, s.y}},
                 {"mass", rb ? rb->mass() : 0.0f}};
+    if (const auto* m = GetComponent<MachineController>()) out["switchedOn"] = m->isActive;
     if (const auto* d = GetComponent<DrivingController>()) {
         const auto* seat = GetComponentInChildren<SeatDrive>();
         const Unit* seated = seat ? seat->Seated() : nullptr;

@@ -25,4 +25,4 @@ Vector3 BaseItemController::ConvertToScreen(Vector3 worldPos) {
     return {s.x, s.y, 0};
 }
 
-REFLECT(BaseItemController, Component)
+REFLECT(BaseItemController, Component, FIELD(spawnSerial))

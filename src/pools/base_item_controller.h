@@ -11,6 +11,9 @@
 class BaseItemController : public Component {
 public:
     std::vector<Vector3> WorldList;  // the gesture's points in the world, in gesture order
+    // Counts the times its pool handed this instance out: a pooled thing that comes back is a new
+    // spawn, and whoever held on to the old one can tell.
+    int spawnSerial = 0;
 
     virtual void OnInit(const std::vector<Vector3>& currentScreenPos);
     // Each screen point (x, y, depth 0) as the battle camera sees it; the points unchanged when

@@ -6,7 +6,9 @@
 #include <string>
 #include <typeinfo>
 
+#include "pools/base_item_controller.h"
 #include "pools/pool_object.h"
+#include "platform/base/scratch.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -72,6 +74,7 @@ SceneObject* Pool::Spawn(Vector3 position, Transform* parent, bool isActive) {
     if (t->localScale() != Vector3{1, 1, 1}) t->SetLocalScale({1, 1, 1});
     if (obj->activeSelf() != isActive) obj->SetActive(isActive);
     activeInstances.Add(obj);
+    if (auto* thing = obj->GetComponent<BaseItemController>()) thing->spawnSerial++;
     SendEvent(obj, PoolEvent::Spawn);
     return obj;
 }
@@ -87,7 +90,9 @@ void Pool::Kill(SceneObject* obj) {
 }
 
 void Pool::SendEvent(SceneObject* obj, PoolEvent e) {
-    std::vector<Ref<Component>> targets;
+    // A listener may spawn or despawn in turn: the list is gathered first, in a kept one.
+    ScratchLease<std::vector<Ref<Component>>> scratch;
+    std::vector<Ref<Component>>& targets = scratch.get();
     obj->VisitHierarchy(false, [&](const SceneObject* o) {
         for (auto& c : o->components())
             if (IsPoolAware(c.get())) targets.emplace_back(c.get());

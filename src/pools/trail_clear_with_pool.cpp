@@ -4,6 +4,8 @@
 
 void TrailClearWithPool::OnCreated() {
     if (!trail) trail.Reset(GetComponent<TrailRenderer>());
+    // A new instance is made at the template's pose, then moved to its spawn point.
+    if (trail) trail->Clear();
 }
 
 void TrailClearWithPool::OnDespawn() {

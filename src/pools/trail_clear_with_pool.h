@@ -1,6 +1,6 @@
 #pragma once
-// Clears its instance's trail when the instance is taken back, so a reused projectile does not
-// draw a line from where it was last.
+// Clears its instance's trail when the instance is made and when it is taken back, so a projectile
+// draws no line from where it was made or where it was last.
 #include "pools/pool_object.h"
 #include "platform/scene/object.h"
 

@@ -127,13 +127,18 @@ void BattleManager::Awake() {
             camUnit.Reset(u);
         }
     };
-    ItemHooks::Get().GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
-    ItemHooks::Get().AddObjectSpawn = [this](SceneObject* obj) { AddObjectSpawn(obj); };
-    ItemHooks::Get().SpawnItem = [this](const std::string& codeName, Vector3 at) {
+    ItemHooks& itemHooks = ItemHooks::Get();
+    itemHooks.GetMaterialCustoms = [this](int id) { return GetMaterialCustoms(id); };
+    itemHooks.AddObjectSpawn = [this](SceneObject* obj) { AddObjectSpawn(obj); };
+    itemHooks.SpawnItem = [this](const std::string& codeName, Vector3 at) {
         return SpamItemTapped(codeName, at).has_value();
     };
-    ItemHooks::Get().NearestUnit = [this](Vector3 center, float& dis, const std::vector<Unit*>& ignore) {
-        return GetNearestEnemy(center, dis, {}, true, ignore);
+    itemHooks.SpamUnit = [this](const std::string& code, Vector3 pos) -> Unit* {
+        auto d = SpamUnit(code, pos);
+        return d ? d->MainScript.Get() : nullptr;
+    };
+    itemHooks.GetNearestUnitExcept = [this](Vector3 center, float& dis, const std::vector<Unit*>& except) {
+        return GetNearestEnemy(center, dis, {}, true, except);
     };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
@@ -159,10 +164,12 @@ void BattleManager::OnDestroy() {
     AdsHooks::Get().addUnlockAdsItem = nullptr;
     SpawnHooks::Reset();
     // Touch control keeps its own hook.
-    ItemHooks::Get().GetMaterialCustoms = nullptr;
-    ItemHooks::Get().AddObjectSpawn = nullptr;
-    ItemHooks::Get().SpawnItem = nullptr;
-    ItemHooks::Get().NearestUnit = nullptr;
+    ItemHooks& itemHooks = ItemHooks::Get();
+    itemHooks.GetMaterialCustoms = nullptr;
+    itemHooks.AddObjectSpawn = nullptr;
+    itemHooks.SpawnItem = nullptr;
+    itemHooks.SpamUnit = nullptr;
+    itemHooks.GetNearestUnitExcept = nullptr;
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {

@@ -69,11 +69,22 @@ void HandTool::Move(Vector2 world, Vector2 screen, double time) {
 void HandTool::End(Vector2 world, Vector2 screen, double time) {
     Move(world, screen, time);
     bool tap = time - downTime_ < TapSeconds && travelled_ < TapPixels;
-    if (tap) Select(ThingAt(world, false));
+    if (tap) {
+        RigidBody* body = nullptr;
+        SceneObject* root = ThingAt(world, false, &body);
+        tapped_.Reset(root ? body : nullptr);
+        Select(root);
+    }
     LetGo(!tap);
 }
 
 void HandTool::Release() { LetGo(false); }
+
+RigidBody* HandTool::Touched() const {
+    if (held_) return held_.Get();
+    RigidBody* rb = tapped_.Get();
+    return rb && selected_ && rb->transform()->IsChildOf(selected_->transform()) ? rb : nullptr;
+}
 
 void HandTool::LetGo(bool thrown) {
     if (joint_) Destroy(joint_.Get());

@@ -37,6 +37,8 @@ public:
     Mode mode() const { return mode_; }
     SceneObject* Selected() const { return selected_.Get(); }
     RigidBody* Held() const { return held_.Get(); }
+    // The body in the hand, else the body of the selection that the selecting tap landed on.
+    RigidBody* Touched() const;
     Vector2 lastThrow() const { return lastThrow_; }
     void Select(SceneObject* root);
 
@@ -59,6 +61,7 @@ private:
     Ref<SceneObject> heldRoot_;
     float heldGravity_ = 1;
     Ref<SceneObject> selected_;
+    Ref<RigidBody> tapped_;
     std::vector<std::pair<Ref<SpriteRenderer>, Color>> tinted_;
     std::deque<Sample> samples_;
     Vector2 downScreen_, lastWorld_;

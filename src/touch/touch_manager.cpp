@@ -5,6 +5,7 @@
 
 #include "core/game_hooks.h"
 #include "items/item_control.h"
+#include "items/item_hooks.h"
 #include "platform/assets/template.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -64,6 +65,7 @@ bool HasUnit(const Template& t) {
 void TouchManager::Awake() {
     Instance.Take(this);
     StateDump::AddSection("touch", [] { return Instance ? Instance->DumpState() : Json(); });
+    ItemHooks::Get().TouchedBody = [] { return Instance ? Instance->Hand().Touched() : nullptr; };
 }
 
 void TouchManager::OnDestroy() {
@@ -71,6 +73,7 @@ void TouchManager::OnDestroy() {
     if (Instance != this) return;
     Instance.Release(this);
     StateDump::RemoveSection("touch");
+    ItemHooks::Get().TouchedBody = nullptr;
 }
 
 void TouchManager::Start() { SetCameraBounds(); }

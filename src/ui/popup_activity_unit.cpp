@@ -5,34 +5,44 @@
 #include "units/unit.h"
 
 PopupActivityUnit* PopupActivityUnit::Create(ActivityUnit* target) {
-    if (!target) return nullptr;
-    PopupActivityUnit* p = CreateActivityPanel(Instance, "PopupActivityUnit", false);
-    if (p) p->Init(target);
-    return p;
+    return CreateActivityPanel(Instance, "PopupActivityUnit", false, target);
 }
 
 Unit* PopupActivityUnit::ShownUnit() {
     if (!Instance || !Instance->gameObject()->activeInHierarchy()) return nullptr;
-    ActivityUnit* a = Instance->Live();
+    // Asked while the unit dies, so a dead unit is still the one shown.
+    ActivityUnit* a = Instance->target.Get();
     return a ? a->unit.Get() : nullptr;
 }
 
-ActivityUnit* PopupActivityUnit::Live() const {
+bool PopupActivityUnit::Alive() const {
     ActivityUnit* a = target.Get();
-    if (!a || !a->unit || a->unit->isDeath || !a->unit->gameObject()->activeInHierarchy()) return nullptr;
-    return a;
+    return a && a->unit && !a->unit->isDeath;
 }
 
-SceneObject* PopupActivityUnit::TargetObject() const {
+ActivityUnit* PopupActivityUnit::Live() const { return TargetObject() ? target.Get() : nullptr; }
+
+Transform* PopupActivityUnit::SizeTarget() const {
     ActivityUnit* a = Live();
-    return a ? a->unit->gameObject() : nullptr;
+    return a ? a->unit->transform() : nullptr;
+}
+
+void PopupActivityUnit::ApplySize(float x, float y) {
+    if (ActivityUnit* a = Live()) a->Resize(x, y);
+}
+
+Vector3 PopupActivityUnit::FollowPoint() const {
+    ActivityUnit* a = Live();
+    Vector2 p = a ? a->unit->PosMain() : Vector2{};
+    return {p.x, p.y, 0};
 }
 
 void PopupActivityUnit::Init(ActivityUnit* unit) {
     target.Reset(unit);
-    shownRoot_.Reset(unit->unit ? unit->unit->gameObject() : nullptr);
+    Hold(unit->unit ? unit->unit->gameObject() : nullptr);
     ClearAllSlider();
     ShowName(unit->unit ? unit->unit->CodeName() : "");
+    ShowFreeze();
     // A unit not fighting leaves the button as the template draws it.
     if (unit->ReadyFight) {
         ShowOn(buttonAutoAtk.Get(), true, OnColorAutoAtk, OffColorAutoAtk);
@@ -49,6 +59,11 @@ void PopupActivityUnit::ShowRange(bool on) {
     if (a) a->ShowFXRangeAtk(on);
 }
 
+void PopupActivityUnit::ShowFreeze() {
+    ActivityUnit* a = Live();
+    ShowOn(buttonFreeze.Get(), a && a->unit->IsPinned(), OnColorAutoAtk, OffColorAutoAtk);
+}
+
 void PopupActivityUnit::ClearAllSlider() {
     PopupActivity::ClearAllSlider();
     ShowRange(false);
@@ -57,9 +72,8 @@ void PopupActivityUnit::ClearAllSlider() {
 
 void PopupActivityUnit::OnCleanUp() {
     if (ActivityUnit* a = Live()) a->ShowFXRangeAtk(false);
+    PopupActivity::OnCleanUp();
     if (Instance == this) Instance.Reset();
-    // The hand lets go of the selection, so a tap on the same unit opens its panel again.
-    ActivityPanels::Deselect(shownRoot_.Get());
 }
 
 void PopupActivityUnit::ClickActive() {
@@ -106,23 +120,21 @@ void PopupActivityUnit::ClickFreeze() {
     ClearAllSlider();
     // The whole unit: every part held in place, or every part let go.
     if (ActivityUnit* a = Live()) a->FreezeAllBodyParts();
+    ShowFreeze();
 }
 
 void PopupActivityUnit::ClickWeght() {
     ClearAllSlider();
-    ShowSliderWeght(true);
+    ActivityUnit* a = Live();
+    if (a && sliderWeght) OpenWeight(a->WeightRatio(), sliderWeght->minValue, sliderWeght->maxValue);
 }
 
 void PopupActivityUnit::SetWeghtless(float value) {
     if (ActivityUnit* a = Live()) a->SetWeightless(value);
 }
 
-void PopupActivityUnit::ClickResize() {
-    ClearAllSlider();
-    ShowResize(true);
-}
-
-REFLECT(PopupActivityUnit, PopupActivity, FIELD(buttonAutoAtk), FIELD(buttonFreeze), FIELD(OnColorAutoAtk),
-        FIELD(OffColorAutoAtk), FIELD(sliderAutoAtk), FIELD(SetTeamObj), METHOD(ClickActive), METHOD(ClickAutoAtk),
-        METHOD(SetRangeAtk), METHOD(ClickTeam), METHOD(SetTeam), METHOD(ClickFollowCamera), METHOD(SetFlip),
-        METHOD(ClickFreeze), METHOD(ClickWeght), METHOD(SetWeghtless), METHOD(ClickResize))
+REFLECT(PopupActivityUnit, PopupActivity, FIELD(target), FIELD(buttonAutoAtk), FIELD(buttonFreeze),
+        FIELD(OnColorAutoAtk), FIELD(OffColorAutoAtk), FIELD(sliderAutoAtk), FIELD(SetTeamObj), FIELD(PivotAutoAtk),
+        FIELD(PivotActive), METHOD(ClickActive), METHOD(ClickAutoAtk), METHOD(SetRangeAtk), METHOD(ClickTeam),
+        METHOD(SetTeam), METHOD(ClickFollowCamera), METHOD(SetFlip), METHOD(ClickFreeze), METHOD(ClickWeght),
+        METHOD(SetWeghtless))

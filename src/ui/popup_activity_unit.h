@@ -1,6 +1,6 @@
 #pragma once
 // The unit panel: pick up, automatic attack with its range slider and range circle, the team
-// chooser (teams 1 to 9), follow camera, flip, freeze (every part) and the weight slider.
+// chooser (teams 1 to 9), follow camera, flip, and for the whole unit freeze, weight and size.
 #include "ui/popup_activity.h"
 
 class ActivityUnit;
@@ -19,6 +19,7 @@ public:
     Color OffColorAutoAtk{1, 1, 1, 1};
     Ref<Slider> sliderAutoAtk;
     Ref<SceneObject> SetTeamObj;
+    Ref<SceneObject> PivotAutoAtk, PivotActive;
 
     void Init(ActivityUnit* unit);
     void ClickActive();
@@ -31,15 +32,18 @@ public:
     void ClickFreeze();
     void ClickWeght();
     void SetWeghtless(float value);
-    void ClickResize();
     void ClearAllSlider() override;
     void OnCleanUp() override;
 
-    SceneObject* TargetObject() const override;
+protected:
+    bool Alive() const override;
+    Transform* SizeTarget() const override;
+    void ApplySize(float x, float y) override;
+    Vector3 FollowPoint() const override;
 
 private:
     // The target when it is still the live unit the panel was opened on.
     ActivityUnit* Live() const;
     void ShowRange(bool on);
-    Ref<SceneObject> shownRoot_;  // the unit's root as the hand selected it
+    void ShowFreeze();
 };

@@ -1,5 +1,7 @@
 #include "units/activity_unit.h"
 
+#include <cmath>
+
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
@@ -10,9 +12,13 @@
 #include "units/unit_hooks.h"
 #include "util/extension_methods.h"
 #include "util/extension_physics.h"
+#include "util/spawn_scale.h"
 
 void ActivityUnit::Awake() {
     if (!unit) unit.Reset(GetComponent<Unit>());
+    // Masses as the template made them: a reused unit is weighed against these, not against what
+    // its last life left.
+    for (RigidBody* rb : gameObject()->GetComponentsInChildren<RigidBody>(true)) authoredMass_.emplace_back(rb, rb->mass());
 }
 
 void ActivityUnit::Init() {
@@ -105,6 +111,21 @@ void ActivityUnit::FreezeAllBodyParts() {
     for (const Ref<BodyParts>& bp : unit->bodyParts) FreezeBodyParts(bp.Get());
 }
 
+void ActivityUnit::SetWeightless(float raito) {
+    if (!std::isfinite(raito) || raito <= 0) return;
+    weightRatio_ = raito;
+    for (auto& [rb, mass] : authoredMass_)
+        if (rb) rb->SetMass(mass * raito);
+}
+
+void ActivityUnit::OnSpawn() {
+    if (weightRatio_ != 1) SetWeightless(1);
+}
+
+void ActivityUnit::Resize(float x, float y) {
+    if (unit) unit->SetScale(SpawnScale::Clamp(x, y));
+}
+
 void ActivityUnit::ClickFollowCameraBattle() {
     if (unit) CallHook(UnitHooks::Get().ToggleFollowCamera, unit.Get());
 }
@@ -132,5 +153,5 @@ REFLECT(ActivityUnit, Component, FIELD(unit), FIELD(MaxTeamID), FIELD(RangeLockA
         FIELD(centerPickUp), FIELD(RangePickup), FIELD(FxRangeAtk), FIELD(OnAutoAtk), FIELD(BeginAutoAtk),
         FIELD(EndAutoAtk), FIELD(isCanPickUp), FIELD(RangeLockAt), FIELD(ReadyFight), FIELD(FxRangeAtkOn),
         METHOD(Init), METHOD(StartAutoAtk), METHOD(SetRangeAtk), METHOD(ShowFXRangeAtk), METHOD(SetTeam),
-        METHOD(Flip), METHOD(OnDrag), METHOD(FreezeAllBodyParts), METHOD(ClickFollowCameraBattle),
+        METHOD(Flip), METHOD(OnDrag), METHOD(FreezeAllBodyParts), METHOD(ClickFollowCameraBattle), METHOD(SetWeightless),
         METHOD(PickUpObj))

@@ -6,17 +6,22 @@
 //
 // While automatic attack is on the unit keeps the nearest hostile living unit within its range as
 // its target, turns to face it and walks the way it faces; its weapons stop the walk to strike.
+#include <utility>
+#include <vector>
+
 #include "platform/base/math.h"
 #include "platform/scene/event_list.h"
 #include "platform/scene/object.h"
 #include "platform/time/tween.h"
+#include "pools/pool_object.h"
 
 class Unit;
 class BodyParts;
 class SpriteRenderer;
+class RigidBody;
 class ActivityUnit;
 
-class ActivityUnit : public Component {
+class ActivityUnit : public Component, public IPoolObject {
 public:
     using Event = EventList<Ref<ActivityUnit>>;
 
@@ -57,11 +62,19 @@ public:
     void ClickFollowCameraBattle();
     // Takes the free item nearest to the pick-up centre (as the registry answers it) in hand.
     void PickUpObj();
-    void SetWeightless(float) {}
-    void Resize(float, float) {}
+    // Every part's mass: its authored mass times raito (the panel's weight slider).
+    void SetWeightless(float raito);
+    float WeightRatio() const { return weightRatio_; }
+    // The whole unit's scale; a negative x faces it left.
+    void Resize(float x, float y);
     Unit* TargetEnemy() const { return targetEnemy.Get(); }
     // Re-reads the target: the nearest hostile living unit within RangeLockAt, or none.
     void UpdateTarget();
+
+    // A unit back from its pool is a new spawn: its parts weigh what the template says again.
+    void OnSpawn() override;
+    void OnDespawn() override {}
+    void OnCreated() override {}
 
 protected:
     void Awake() override;
@@ -69,4 +82,6 @@ protected:
 
 private:
     Tween fade_;
+    float weightRatio_ = 1;
+    std::vector<std::pair<Ref<RigidBody>, float>> authoredMass_;  // every part's body, from creation
 };

@@ -21,6 +21,7 @@
 #include "units/balance.h"
 #include "units/body_parts.h"
 #include "units/unit_hooks.h"
+#include "util/extension_physics.h"
 
 namespace {
 float Wrap180(float a) {
@@ -115,6 +116,11 @@ void Unit::UpdateHp(float value) {
 
 Routine Unit::Removal() {
     co_await Wait(RemovalDelay);
+    RemoveNow();
+}
+
+void Unit::RemoveNow() {
+    if (CallHook(UnitHooks::Get().ShownUnitPanel) == this) CallHook(UnitHooks::Get().CloseUnitPanel);
     // Fire on it and things stuck in it go back to their pools first.
     ExtensionMethods::DespawnPooledChildren(gameObject());
     Destroy(gameObject());
@@ -187,8 +193,24 @@ void Unit::UpdateAngleJoint(float direction) {
 }
 
 void Unit::Flip(float) {
+    Vector3 s = transform()->localScale();
+    SetScale({-s.x, s.y, s.z});
+}
+
+bool Unit::IsPinned() const {
+    bool any = false;
+    for (const Ref<BodyParts>& bp : bodyParts) {
+        if (!bp || bp->isBrokenBodyPart) continue;
+        if (!ExtensionPhysics::IsFrozen(bp->rgBody.Get())) return false;
+        any = true;
+    }
+    return any;
+}
+
+void Unit::SetScale(Vector3 scale) {
+    // The parts are taken off the root while it moves to the main body, so the new scale
+    // stretches or mirrors the unit about where it stands.
     Transform* root = transform();
-    Vector3 s = root->localScale();
     std::vector<Transform*> parts;
     for (BodyParts* bp : gameObject()->GetComponentsInChildren<BodyParts>(true))
         if (bp->transform()->parent() == root) parts.push_back(bp->transform());
@@ -196,8 +218,8 @@ void Unit::Flip(float) {
     Vector2 main = PosMain();
     root->SetPosition({main.x, main.y, 0});
     for (Transform* t : parts) t->SetParent(root, true);
-    root->SetLocalScale({-s.x, s.y, s.z});
-    UpdateAngleJoint(-s.x);
+    root->SetLocalScale(scale);
+    UpdateAngleJoint(scale.x);
 }
 
 void Unit::SetDrag(bool act) {
@@ -288,8 +310,13 @@ Json Unit::Describe() const {
         parts.push_back(std::move(part));
     }
     Vector2 p = PosMain();
+    Vector3 s = transform()->localScale();
+    float mass = 0;
+    for (const Ref<BodyParts>& bp : bodyParts)
+        if (bp && bp->rgBody) mass += bp->rgBody->mass();
     Json out = {{"code", codeName}, {"id", id},   {"team", teamID},
                 {"hp", currentHp},  {"dead", isDeath}, {"position", {p.x, p.y}},
+                {"scale", {s.x, s.y}}, {"mass", mass}, {"pinned", IsPinned()},
                 {"parts", parts}};
     if (const auto* mod = GetComponent<ApplyDataSetupMod>(); mod && !mod->modId.empty()) out["mod"] = mod->modId;
     return out;

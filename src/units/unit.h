@@ -89,6 +89,9 @@ public:
     void OnRevivalP();
     // Brings a dead unit back and calls off its removal.
     void Revival();
+    // Takes the unit out of the battle for good: things the pools lent it go back, its panel
+    // closes, and the object is destroyed (so every search and list of the registry drops it).
+    void RemoveNow();
     void SetTeamID(int i);
     virtual void SetDefaultAnimation();
     void UpdateAnimAtkOrWalk(bool atk);
@@ -96,6 +99,10 @@ public:
     void UpdateAngleJoint(float direction);
     // Mirrors the unit about its main body.
     void Flip(float Dir);
+    // Every part still on the unit is frozen in place (the unit panel's freeze).
+    bool IsPinned() const;
+    // Gives the whole unit this scale (a negative x faces it left), about its main body.
+    void SetScale(Vector3 scale);
     void SetDrag(bool act);
     void RemoveInChilden(BodyParts* body);
     void IgnoreAll();

@@ -27,7 +27,8 @@ float TimeForSnV(Vector3 start, float vanToc, Vector3 end) { return Vector3::Dis
 
 void ToggleFreezeAll(RigidBody* rb) {
     if (!rb) return;
-    rb->SetConstraints(HasAll(rb->constraints(), RigidBodyConstraints::FreezeAll) ? RigidBodyConstraints::None
-                                                                                  : RigidBodyConstraints::FreezeAll);
+    rb->SetConstraints(IsFrozen(rb) ? RigidBodyConstraints::None : RigidBodyConstraints::FreezeAll);
 }
+
+bool IsFrozen(const RigidBody* rb) { return rb && HasAll(rb->constraints(), RigidBodyConstraints::FreezeAll); }
 }  // namespace ExtensionPhysics

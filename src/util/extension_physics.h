@@ -17,6 +17,8 @@ std::vector<Vector2> points(const std::vector<ContactPoint>& contactPoints);
 float DmgWithF(float parameter, const Collision& rbCollision);
 // Freezes the body in place (every constraint on), or lets it go when it is held so.
 void ToggleFreezeAll(RigidBody* rb);
+// The body is held in place: position and rotation frozen.
+bool IsFrozen(const RigidBody* rb);
 // Seconds to go from start to end at the speed.
 float TimeForSnV(Vector3 start, float vanToc, Vector3 end);
 }  // namespace ExtensionPhysics

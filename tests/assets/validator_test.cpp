@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/config_manager.h"
+#include "items/machines/machine_controller.h"
 #include "items/vehicles/bomber_plane.h"
 #include "items/vehicles/tunnel_military.h"
 #include "items/vehicles/ufo_light.h"
@@ -23,7 +24,9 @@
 #include "platform/scene/world.h"
 #include "platform/time/animator.h"
 #include "platform/time/loop.h"
+#include "platform/widgets/slider.h"
 #include "support/temp_assets.h"
+#include "ui/popup_activity.h"
 #include "units/body_parts.h"
 
 namespace {
@@ -124,6 +127,29 @@ TEST_F(Validator, EveryBodyPartHasPositiveBreakForcesAndBandsInOrder) {
         }
     });
     EXPECT_GT(parts, 100) << "the unit templates were seen";
+}
+
+// The panels' weight and size sliders and the machines' own weight ranges stop above zero, so
+// nothing is ever weighed or sized to nothing.
+TEST_F(Validator, EveryPanelSliderAndMachineWeightRangeStopsAboveZero) {
+    int panels = 0, machines = 0;
+    ForEachInstance([&](const std::string& path, SceneObject* o) {
+        for (PopupActivity* p : o->GetComponentsInChildren<PopupActivity>(true)) {
+            panels++;
+            for (Slider* s : {p->sliderWeght.Get(), p->sliderX.Get(), p->sliderY.Get()}) {
+                ASSERT_TRUE(s) << path << ": every panel has its weight and size sliders";
+                EXPECT_TRUE(std::isfinite(s->minValue) && s->minValue > 0) << path << "/" << s->gameObject()->name();
+                EXPECT_GE(s->maxValue, s->minValue) << path << "/" << s->gameObject()->name();
+            }
+        }
+        for (MachineController* m : o->GetComponentsInChildren<MachineController>(true)) {
+            machines++;
+            EXPECT_TRUE(std::isfinite(m->MinWeght) && m->MinWeght > 0) << path;
+            EXPECT_TRUE(std::isfinite(m->MaxWeght) && m->MaxWeght >= m->MinWeght) << path;
+        }
+    });
+    EXPECT_EQ(panels, 5) << "the five activity panels were seen";
+    EXPECT_GE(machines, 3);
 }
 
 // Fly-overs keep a pace: a crossing, a wait and a beam that take time, bombs that come one step

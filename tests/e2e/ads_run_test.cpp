@@ -77,7 +77,8 @@ TEST(AdsRun, ConsentThenBattleThenOneSimulatedInterstitialAndTheExactReports) {
         "event Tutorial TUTORIAL_BEGIN=1/1",
         "event ClaimGift",
         "event ChooseWithUser Choose_Item=Soldier",
-        // The native ad cells of the units' and the explosives' lists.
+        // The native ad cells of the units' list (at 4) and the explosives' list (at 4 and 12).
+        "ad_revenue A",
         "ad_revenue A",
         "ad_revenue A",
         "event show_interstitial_ads placement=RelaxTime",
@@ -87,7 +88,9 @@ TEST(AdsRun, ConsentThenBattleThenOneSimulatedInterstitialAndTheExactReports) {
         "event ChooseWithUser ItemSpawn=Soldier",
         "event ChooseWithUser Choose_Item=Bomb",
         "event ChooseWithUser ItemSpawn=Bomb",
-        "ad_revenue A",  // one more native cell paid while the battle goes on
+        // The explosives list's two native cells paid once more while the battle goes on.
+        "ad_revenue A",
+        "ad_revenue A",
         // Leaving the battle reports its totals.
         "event JourneyUser Total_Unit_Battle=1",
         "event JourneyUser Total_Item_Battle=1",

@@ -102,6 +102,43 @@ TEST_F(Activity, OneFireIsOneActivationAndHoldingFiresStrictlyAboveTheReloadRate
     for (size_t i = 2; i < firedAt.size(); i++) EXPECT_EQ(firedAt[i] - firedAt[i - 1], 6);
 }
 
+TEST_F(Activity, AUnitWeighsItsPartsTogetherAndComesBackFromItsPoolAtItsOwnWeight) {
+    Unit* u = SpawnUnit("Human", {0, -0.2f});
+    ASSERT_TRUE(u);
+    std::vector<std::pair<RigidBody*, float>> masses;
+    for (const Ref<BodyParts>& bp : u->bodyParts) masses.emplace_back(bp->rgBody.Get(), bp->rgBody->mass());
+    ActivityUnit* a = u->activityUnit.Get();
+    a->SetWeightless(3);
+    for (auto& [rb, mass] : masses) EXPECT_FLOAT_EQ(rb->mass(), 3 * mass);
+    for (float bad : {0.0f, -1.0f, std::nanf("")}) {
+        a->SetWeightless(bad);
+        EXPECT_FLOAT_EQ(a->WeightRatio(), 3) << bad << " is no weight";
+    }
+    SceneObject* instance = u->gameObject();
+    GameObjectExtension::Despawn(instance);
+    Unit* again = SpawnUnit("Human", {2, -0.2f});
+    ASSERT_EQ(again->gameObject(), instance) << "the pool hands the unit out again";
+    EXPECT_FLOAT_EQ(again->activityUnit->WeightRatio(), 1);
+    for (auto& [rb, mass] : masses) EXPECT_FLOAT_EQ(rb->mass(), mass);
+}
+
+TEST_F(Activity, AutoAimPointsTheMuzzleAtTheTargetWhetherTheItemIsFlippedOrNot) {
+    Unit* target = SpawnUnit("Human", {-4, -0.2f});
+    ASSERT_TRUE(target);
+    for (bool flipped : {false, true}) {
+        ItemController* gun = SpawnItem("Glock", {flipped ? 4.0f : 2.0f, 2});
+        ActivityItem* act = gun->Activity();
+        ASSERT_TRUE(act && act->DirectionPoint);
+        if (flipped) act->Flip();
+        act->StartLookAt(true);
+        Frames(3);
+        Vector3 muzzle = act->DirectionVector();
+        Vector2 to = target->rgMainMovement->position() - Vector2{gun->transform()->position().x, gun->transform()->position().y};
+        float cos = (muzzle.x * to.x + muzzle.y * to.y) / (std::hypot(muzzle.x, muzzle.y) * to.Magnitude());
+        EXPECT_GT(cos, 0.99f) << (flipped ? "flipped" : "as spawned") << ": the muzzle points at the unit";
+    }
+}
+
 TEST_F(Activity, AutoAimHoldsTheItemAndSwitchingTheItemOffLetsItFall) {
     ItemController* gun = SpawnItem("ResizeGun", {0, 2});
     ActivityItem* act = gun->Activity();

@@ -1,46 +1,23 @@
 // Dropped bombs and area effects from the shipped templates: the drill stopped by bedrock, the
 // air burst releasing its children once, the full blast on body parts, the fire and freeze bombs
-// on units and the heard share of blasts.
-#include "fight_world.h"
+// on units, the heard share of blasts, the charges on their fuses and the cluster's bomblets.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "bomb_world.h"
 #include "items/explosives/area_effects.h"
 #include "items/explosives/bomb_kinds.h"
 #include "items/explosives/bomb_location.h"
-#include "platform/physics/colliders.h"
+#include "items/explosives/cluster_bomb.h"
+#include "items/explosives/meteorite_fragments.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/layers.h"
+#include "world/map_generate_manager.h"
 #include "platform/physics/rigid_body.h"
-#include "pools/game_object_extension.h"
-#include "pools/pool.h"
-#include "pools/pool_manager.h"
 #include "units/body_parts.h"
-#include "world/material_custom.h"
 
 namespace {
-class BombTest : public FightWorld {
-protected:
-    template <typename T> T* Drop(const char* code, Vector2 at) {
-        SceneObject* o = GameObjectExtension::Spawn(Template::Load(std::string("Explosives/") + code), {at.x, at.y, 0});
-        T* bomb = o->GetComponent<T>();
-        EXPECT_TRUE(bomb) << code;
-        bomb->SetStatusStartUp();
-        return bomb;
-    }
-    // A still crate of material with plenty of hit points.
-    static MaterialCustom* Crate(Vector2 at, const char* tag = nullptr, bool dynamic = false) {
-        SceneObject* o = SceneObject::Create("Crate");
-        o->transform()->SetPosition({at.x, at.y, 0});
-        if (tag) o->SetTag(tag);
-        o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
-        if (dynamic) o->AddComponent<RigidBody>()->SetGravityScale(0);
-        auto* m = o->AddComponent<MaterialCustom>();
-        m->MaxHp = 5000;
-        m->Onspawn();
-        return m;
-    }
-    static float Lost(const MaterialCustom* m) { return m->MaxHp - m->CurrentHp; }
-    size_t Live(const char* code) {
-        Pool* p = GameObjectExtension::Manager().FindPool(Template::Load(std::string("Explosives/") + code).get());
-        return p ? p->activeInstances.size() : 0;
-    }
-};
 
 TEST_F(BombTest, ABodyPartAtTheEdgeTakesTheFullBlastWhileACrateThereTakesNothing) {
     Unit* u = SpawnUnit("Human", {0, 0});
@@ -106,23 +83,26 @@ TEST_F(BombTest, TheDrillBlastsSmallOnEachBlockThenFullAndBedrockEndsItQuietly) 
 }
 
 TEST_F(BombTest, TheAirBurstReleasesItsChildrenOnceAndTheyNeverBurstThemselves) {
-    auto* cluster = Drop<BombsExplodeInAir>("ClusterBomb", {0, 30});
-    ASSERT_TRUE(cluster);
-    cluster->transform()->SetPosition({0, cluster->LimitedAltitude + 0.2f, 0});
+    auto* burst = Drop<BombsExplodeInAir>("AirBurstBomb", {0, 30});
+    ASSERT_TRUE(burst);
+    // Its own kind as its children: a child that armed its burst would burst at once, below the
+    // height, and the bombs would multiply every frame.
+    burst->ChildBombs.name = "Explosives/AirBurstBomb";
+    burst->transform()->SetPosition({0, burst->LimitedAltitude + 0.2f, 0});
     Frames(30);  // falls through its burst height
-    EXPECT_FALSE(cluster->IsLife);
-    EXPECT_EQ(Live("Bomblet"), size_t(cluster->ChillBombsTotal));
+    EXPECT_FALSE(burst->IsLife);
+    auto children = [] {
+        std::vector<BombsExplodeInAir*> out;
+        for (SceneObject* o : Active("AirBurstBomb")) out.push_back(o->GetComponent<BombsExplodeInAir>());
+        return out;
+    };
+    ASSERT_EQ(children().size(), size_t(burst->ChillBombsTotal));
+    for (BombsExplodeInAir* child : children()) {
+        EXPECT_TRUE(child->IsLife) << "a child falls armed";
+        EXPECT_FALSE(child->_canSpawnBombChild) << "but never bursts in the air";
+    }
     Frames(5);
-    EXPECT_EQ(Live("Bomblet"), size_t(cluster->ChillBombsTotal)) << "released once";
-    // An air-burst bomb used as a child does not arm its own burst.
-    auto* burst = Drop<BombsExplodeInAir>("AirBurstBomb", {20, 30});
-    burst->SpawnChild();
-    Pool* p = GameObjectExtension::Manager().FindPool(burst->ChildBombs.Get().get());
-    ASSERT_TRUE(p);
-    for (const auto& child : p->activeInstances)
-        if (auto* b = child->GetComponent<BombsExplodeInAir>()) {
-            EXPECT_FALSE(b->_canSpawnBombChild);
-        }
+    EXPECT_EQ(children().size(), size_t(burst->ChillBombsTotal)) << "released once";
 }
 
 TEST_F(BombTest, FireAndFreezeBombsActOnTheLivingUnitsInRange) {
@@ -171,5 +151,159 @@ TEST_F(BombTest, AnAirStrikeShrinksItsMarkerThenSendsEveryBombEvenWithoutItsOwnO
     EXPECT_EQ(Live("Bomb"), strike->bombPrefab.size());
     EXPECT_EQ(strike->StartOf(4), strike->posStart);
     EXPECT_FLOAT_EQ(strike->posStart.x, -3 + float(strike->_posXStart));
+}
+}  // namespace
+
+namespace {
+TEST_F(BombTest, AChargeLiesWhereItLandsUntilItsFuseHasBurntDown) {
+    MaterialCustom* crate = Crate({1.2f, -0.75f});
+    auto* grenade = Place<BombDamePerTime>("Grenade", {0, 0});
+    grenade->OnInit({{0, 1, 0}});
+    EXPECT_EQ(Vector2(grenade->transform()->position()), Vector2(0, 1)) << "placed where the player taps";
+    Seconds(grenade->FuseSeconds - 0.3f);  // landed on the floor long ago
+    EXPECT_TRUE(grenade->IsLife) << "landing sets it off no more than a bump does";
+    EXPECT_FLOAT_EQ(Lost(crate), 0);
+    Seconds(0.4f);
+    EXPECT_FALSE(grenade->IsLife);
+    EXPECT_GT(Lost(crate), 0);
+    EXPECT_EQ(Live("Grenade"), 0u);
+}
+
+TEST_F(BombTest, AStickyChargeHoldsFastWhereItLandsAndComesBackLoose) {
+    auto* charge = Place<BombDamePerTime>("StickyCharge", {0, 0});
+    charge->OnInit({{0, 0, 0}});
+    RigidBody* rb = charge->GetComponent<RigidBody>();
+    Frames(40);
+    ASSERT_TRUE(rb->isKinematic()) << "stuck on the floor it fell onto";
+    Vector2 stuck = rb->position();
+    rb->AddForce({500, 500}, ForceMode::Impulse);
+    Frames(5);
+    EXPECT_EQ(rb->position(), stuck);
+    Seconds(charge->FuseSeconds);
+    EXPECT_EQ(Live("StickyCharge"), 0u);
+    auto* again = Place<BombDamePerTime>("StickyCharge", {5, 3});
+    ASSERT_EQ(again, charge) << "the same charge from its pool";
+    again->OnInit({{5, 3, 0}});
+    EXPECT_FALSE(rb->isKinematic());
+}
+
+TEST_F(BombTest, TheClusterRainsItsBombletsOnceWithinItsSpreadEachAtItsOwnPace) {
+    for (int vollum : {0, 1, 30}) {
+        auto* cluster = Drop<ClusterBomb>("ClusterBomb", {0, 20});
+        cluster->vollum = vollum;
+        size_t before = Live("Bomblet");
+        cluster->Spawn();
+        std::vector<SceneObject*> bomblets = Active("Bomblet");
+        ASSERT_EQ(bomblets.size(), before + size_t(vollum)) << vollum;
+        ASSERT_EQ(cluster->m_Rigidbodies.size(), 2u) << "two shell halves thrown off";
+        float minX = 1e9f, maxX = -1e9f;
+        std::set<float> paces;
+        for (size_t i = before; i < bomblets.size(); i++) {
+            Vector2 p = bomblets[i]->transform()->position();
+            EXPECT_LE(std::fabs(p.x), cluster->range + 1e-4f);
+            EXPECT_LE(std::fabs(p.y - 20), cluster->range + 1e-4f);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            float g = bomblets[i]->GetComponent<RigidBody>()->gravityScale();
+            EXPECT_GE(g, ClusterBomb::MinGravity);
+            EXPECT_LE(g, ClusterBomb::MaxGravity);
+            paces.insert(g);
+            EXPECT_TRUE(bomblets[i]->GetComponent<BaseBombController>()->IsLife);
+            for (const Ref<Collider>& shell : cluster->m_Rigidbodies) {
+                EXPECT_TRUE(Physics::GetIgnoreCollision(bomblets[i]->GetComponent<Collider>(), shell.Get()));
+            }
+        }
+        if (vollum == 30) {
+            EXPECT_GT(maxX - minX, cluster->range) << "spread over the square, not bunched";
+            EXPECT_GT(paces.size(), 20u) << "each bomblet falls at its own pace";
+        }
+        cluster->Spawn();
+        EXPECT_EQ(Live("Bomblet"), before + size_t(vollum)) << "it splits once";
+        Seconds(ClusterBomb::BurstSeconds + 0.1f);
+        EXPECT_EQ(Live("ClusterBomb"), 0u);
+        for (SceneObject* b : bomblets) GameObjectExtension::Despawn(b);
+    }
+}
+
+TEST_F(BombTest, TheClusterSplitsItsHeightAboveTheGround) {
+    // Map cells lying on the floor, their top at y = -0.5.
+    SceneObject* cells = SceneObject::Create("Cells");
+    cells->SetLayer(Layers::NameToLayer("MapCell"));
+    cells->transform()->SetPosition({0, -0.75f, 0});
+    cells->AddComponent<BoxCollider>()->SetSize({20, 0.5f});
+    auto* cluster = Drop<ClusterBomb>("ClusterBomb", {0, 20});
+    float splitAt = 0;
+    for (int i = 0; i < 200 && cluster->IsLife; i++) {
+        Frames(1);
+        splitAt = cluster->currentPos.y;
+    }
+    ASSERT_FALSE(cluster->IsLife);
+    EXPECT_LE(splitAt, -0.5f + cluster->SplitHeight);
+    EXPECT_GT(splitAt, -0.5f + cluster->SplitHeight - 0.6f) << "as soon as the ground is within reach";
+    EXPECT_EQ(Live("Bomblet"), size_t(cluster->vollum));
+}
+}  // namespace
+
+namespace {
+TEST_F(BombTest, BombsAndAirStrikesStartFromTheBomberHeightOfTheMapTheyFallOn) {
+    struct Case {
+        bool map, bomberStart;
+        float expected;
+    } cases[] = {{false, false, BaseBombController::DefaultDropHeight},
+                 {true, false, 12 + BaseBombController::DefaultDropHeight},
+                 {true, true, 75}};
+    for (const Case& c : cases) {
+        SceneObject* mapObject = nullptr;
+        if (c.map) {
+            mapObject = SceneObject::Create("Map");
+            auto* map = mapObject->AddComponent<MapGenerateManager>();
+            map->PivotSpawn = {-100, 12};  // a taller map than the battle's
+            if (c.bomberStart) {
+                SceneObject* start = SceneObject::Create("BomberStart");
+                start->transform()->SetPosition({0, 75, 0});
+                start->transform()->SetParent(mapObject->transform());
+                map->bomberPlanePosStart.Reset(start->transform());
+            }
+        }
+        auto* bomb = Place<BaseBombController>("Bomb", {0, 0});
+        bomb->OnInit({{-7, 3, 0}});
+        EXPECT_EQ(Vector2(bomb->transform()->position()), Vector2(-7, c.expected)) << c.map << c.bomberStart;
+        auto* strike = Place<BombLocation>("AirStrike", {0, 0});
+        strike->OnInit({{-7, 3, 0}});
+        strike->Strike();
+        EXPECT_FLOAT_EQ(strike->posStart.y, c.expected) << c.map << c.bomberStart;
+        GameObjectExtension::Despawn(bomb->gameObject());
+        GameObjectExtension::Despawn(strike->gameObject());
+        if (mapObject) DestroyImmediate(mapObject);
+    }
+}
+}  // namespace
+
+namespace {
+TEST_F(BombTest, ADebrisFragmentGrindsWhatItRestsOnAndIsGoneTwoSecondsAfterItsFirstTouch) {
+    MaterialCustom* crate = Crate({0, -0.75f});
+    SceneObject* bit = GameObjectExtension::Spawn(Template::Load("Explosives/MeteoriteFragment"), {0, 0, 0});
+    auto* fragment = bit->GetComponent<MeteoriteFragments>();
+    for (int i = 0; i < 100 && !fragment->canTakeDam; i++) Frames(1);
+    ASSERT_TRUE(fragment->canTakeDam) << "it lands on the crate";
+    Frames(2);
+    float first = Lost(crate);
+    ASSERT_GT(first, 0);
+    Frames(10);
+    EXPECT_GT(Lost(crate), first) << "every step it rests there";
+    Seconds(MeteoriteFragments::LifeAfterContact - 12 * kFrame - 0.1f);
+    EXPECT_TRUE(bit->activeSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(bit->activeSelf()) << "back in its pool";
+}
+
+TEST_F(BombTest, AShellHalfVanishesOnAUnitButNotOnTheGround) {
+    Unit* u = SpawnUnit("Human", {0, -0.2f});
+    Frames(30);
+    SceneObject* onUnit = GameObjectExtension::Spawn(Template::Load("Explosives/ClusterShell"), {u->PosMain().x, 2.5f, 0});
+    SceneObject* onGround = GameObjectExtension::Spawn(Template::Load("Explosives/ClusterShell"), {6, 0, 0});
+    Seconds(1);
+    EXPECT_FALSE(onUnit->activeSelf()) << "gone as it touched the unit";
+    EXPECT_TRUE(onGround->activeSelf()) << "lying on the floor";
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // Guns and bullets on the shipped templates: the hit scan takes the first living part beyond the
 // shooter's own, pacing with and without a holder, the trigger bullet's penetration budget and
-// weakening push, a bolt stuck in a unit for 15 s, and the gun turner's facing.
+// weakening push, a bolt stuck in a unit for 15 s, one hit per projectile, the acid spray's drops
+// as bullets of their own, tracers, and the gun turner's facing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "fight_world.h"
 #include "items/firearms/projectile.h"
 #include "items/firearms/shooter.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 #include "world/material_custom.h"
 
@@ -252,5 +254,111 @@ TEST_F(Firearms, TheGunTurnerFacesItsTargetAndTreatsLevelAsRight) {
 TEST_F(Firearms, ATracerTakesItsDistanceOverItsSpeed) {
     EXPECT_FLOAT_EQ(Shooter::TracerSeconds({0, 0}, {30, 40}, 100), 0.5f);
     EXPECT_FLOAT_EQ(Shooter::TracerSeconds({0, 0}, {30, 40}, 0), 0) << "speed 0: arrives at once";
+}
+// Counts the contacts its object hears, beside the projectile's own handling of them.
+class ContactCounter : public Component {
+public:
+    int count = 0;
+
+protected:
+    void OnCollisionBegin(const Collision&) override { count++; }
+};
+
+// A cannonball dropped into a notch between two blocks touches both: two qualifying contacts
+// within its delay, and one delayed hit.
+TEST_F(Firearms, AProjectileHitsOncePerLifeHoweverManyContactsStartIt) {
+    for (float x : {-0.3f, 0.3f}) {
+        SceneObject* side = SceneObject::Create("Side");
+        side->transform()->SetPosition({x, 2, 0});
+        side->SetLayer(Layers::NameToLayer("Ground"));
+        side->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f});
+    }
+    SceneObject* ball = GameObjectExtension::Spawn(Template::Load("Cannonball"), {0, 3, 0});
+    ASSERT_TRUE(ball);
+    Projectile* p = ball->GetComponent<Projectile>();
+    ASSERT_TRUE(p);
+    p->Delay = 0.3f;
+    auto* contacts = ball->AddComponent<ContactCounter>();
+    int hits = 0;
+    p->OnActiveEvent.AddListener([&] { hits++; });
+    Seconds(1.5f);
+    ASSERT_GE(contacts->count, 2) << "the fixture needs both blocks touched";
+    EXPECT_EQ(hits, 1);
+    EXPECT_FALSE(ball->activeSelf()) << "gone after its hit";
+}
+
+// The sprayer's shot is a flying burst of drops; each drop that splashes a part wounds the unit by
+// the gun's damage and turns red, a drop that meets a block stops there (dirt is beyond the
+// spray's budget, bedrock stops it outright), so a wall in front keeps the unit whole.
+TEST_F(Firearms, AnAcidSprayWoundsWhatItSplashesDropByDropAndStopsAtBlocks) {
+    struct Case {
+        const char* wall;
+        bool wounds;
+    } cases[] = {{nullptr, true}, {"BlockDirt", false}, {"BlockBedrock", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wall ? c.wall : "open");
+        Unit* u = SpawnUnit("Human", {2.5f, -0.2f}, 2);
+        ASSERT_TRUE(u);
+        Frames(2);
+        float y = Chest(u);
+        SceneObject* wall = c.wall ? GameObjectExtension::Spawn(Template::Load(std::string("World/Blocks/") + c.wall), {1.2f, y, 0}) : nullptr;
+        Shooter* s = BareShooter({0, y});
+        s->Raycast = false;
+        s->ProjectileTrigger = true;
+        s->bulletObj.name = "AcidSpray";
+        s->dmgDefault = 2;
+        float hp = Hp(u);
+        SceneObject* spray = s->Shoot({1, 0}, 40);
+        ASSERT_TRUE(spray);
+        ParticleSystem* drops = spray->GetComponentInChildren<ParticleSystem>();
+        ASSERT_TRUE(drops);
+        int red = 0;
+        for (int i = 0; i < 30; i++) {
+            Frames(1);
+            for (const Particle& p : drops->particles()) red += p.startColor == Color::red();
+        }
+        float lost = hp - Hp(u);
+        if (c.wounds) {
+            EXPECT_GT(lost, 2) << "several drops";
+            EXPECT_FLOAT_EQ(std::fmod(lost, 2), 0) << "the gun's damage per drop: " << lost;
+        } else {
+            EXPECT_FLOAT_EQ(lost, 0);
+        }
+        EXPECT_GT(red, 0) << "splashed drops turn red";
+        if (wall) GameObjectExtension::Despawn(wall);
+        u->OnShockDeath();
+        GameObjectExtension::Despawn(u->gameObject());
+        GameObjectExtension::Despawn(s->gameObject());
+        Seconds(1.5f);  // the spray goes back to its pool
+    }
+}
+
+TEST_F(Firearms, ASprayTakenBackByItsPoolStartsItsNextShotWithAFullBudgetAndTheAuthoredPush) {
+    SceneObject* spray = GameObjectExtension::Spawn(Template::Load("AcidSpray"), {0, 0, 0});
+    ASSERT_TRUE(spray);
+    auto* drops = spray->GetComponentInChildren<ProjectileParticel>();
+    ASSERT_TRUE(drops && drops->MyMaterialCustom);
+    drops->OnActive(Block({0.5f, 0}, 0.3f));
+    EXPECT_LT(drops->GetTotalBreakThrough(), drops->MyMaterialCustom->BreakThrough);
+    EXPECT_LT(drops->ForceImpac, 30);
+    EXPECT_TRUE(spray->activeSelf()) << "a drop that stops ends only itself, never the whole spray";
+    GameObjectExtension::Despawn(spray);
+    EXPECT_FLOAT_EQ(drops->GetTotalBreakThrough(), drops->MyMaterialCustom->BreakThrough);
+    EXPECT_FLOAT_EQ(drops->ForceImpac, 30);
+}
+
+TEST_F(Firearms, ANewTracersTrailStartsAtTheMuzzleNotWhereItWasMade) {
+    Shooter* s = BareShooter({-6, 3});
+    s->bulletObj.name = "TracerBeam";
+    s->Shoot({1, 0}, 20);
+    Frames(3);
+    int seen = 0;
+    for (SceneObject* root : World::Get().AllRoots())
+        root->VisitHierarchy(false, [&](const SceneObject* o) {
+            if (const TrailRenderer* t = o->GetComponent<TrailRenderer>())
+                for (int i = 0; i < t->positionCount(); i++, seen++) EXPECT_NEAR(t->GetPosition(i).y, 3, 0.01f) << i;
+            return true;
+        });
+    EXPECT_GT(seen, 1);
 }
 }  // namespace

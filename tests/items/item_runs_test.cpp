@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "map_dump.h"
 #include "support/map_script_run.h"
 
 namespace {
@@ -107,24 +108,6 @@ TEST_F(ItemRun, BadItemsAndTargetsStopTheRunWithTheirLine) {
 }
 }  // namespace
 
-namespace {
-// The cells' columns of the "map" dump's destroyed cells ("x|y").
-std::set<int> DestroyedColumns(const Json& map, int* deepest) {
-    std::set<int> cols;
-    *deepest = -1;
-    for (const Json& c : map["destroyedCells"]) {
-        std::string key = c.get<std::string>();
-        size_t bar = key.find('|');
-        cols.insert(std::stoi(key.substr(0, bar)));
-        *deepest = std::max(*deepest, std::stoi(key.substr(bar + 1)));
-    }
-    return cols;
-}
-bool AnyIn(const std::set<int>& cols, int from, int to) {
-    auto it = cols.lower_bound(from);
-    return it != cols.end() && *it <= to;
-}
-}  // namespace
 
 TEST_F(ItemRun, BombsDroppedFromTheSkyFreezeBurnAndBlastAsTheirKindSays) {
     // Map columns start at x = -29.5: column c stands at x = c - 29.5.

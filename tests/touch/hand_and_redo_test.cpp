@@ -2,6 +2,7 @@
 // the same place, in reverse order, until a new spawn).
 #include "touch/touch_world.h"
 
+#include "items/item_hooks.h"
 #include "platform/physics/joints.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
@@ -60,8 +61,10 @@ TEST_F(HandWorld, ATapSelectsAndHighlightsAndATapOnNothingLetsGo) {
     TapWorld({1, 1});
     EXPECT_EQ(tm->Hand().Selected(), crate->gameObject());
     EXPECT_NE(look->color, Color::white()) << "highlighted";
+    EXPECT_EQ(CallHook(ItemHooks::Get().TouchedBody), crate) << "the body the tap landed on is the one touched";
     TapWorld({-3, -3});
     EXPECT_EQ(tm->Hand().Selected(), nullptr);
+    EXPECT_EQ(CallHook(ItemHooks::Get().TouchedBody), nullptr) << "nothing selected, nothing touched";
     EXPECT_EQ(look->color, Color::white()) << "its own colour again";
     EXPECT_EQ(heard, (std::vector<SceneObject*>{crate->gameObject(), nullptr}));
 }

@@ -233,7 +233,7 @@ TEST(CatalogList, ListPrintsEveryTabWithItsCodeNames) {
     for (size_t i = 0; i < tabs.size(); i++) EXPECT_EQ(lines[i].rfind(tabs[i] + ":", 0), 0u) << lines[i];
     EXPECT_NE(lines[6].find(" Human "), std::string::npos);
     EXPECT_NE(lines[6].find(" Ninja"), std::string::npos) << "library units are spawnable too";
-    EXPECT_EQ(lines[7], "MATERIAL: TNT PetrolBarrel");
+    EXPECT_EQ(lines[7], "MATERIAL: TNT PetrolBarrel WoodenCrate");
     EXPECT_NE(lines[8].find(" Cottage "), std::string::npos);
 }
 }  // namespace

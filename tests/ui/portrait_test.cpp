@@ -27,7 +27,15 @@
 #include "ui/popup_unlock.h"
 #include "ui/popup_update_app.h"
 #include "ui/screen_base.h"
+#include "items/activity_driving.h"
+#include "items/activity_item.h"
+#include "items/activity_object.h"
+#include "items/machines/machine_controller.h"
+#include "ui/popup_activity_item.h"
+#include "ui/popup_activity_machine.h"
+#include "ui/popup_activity_object.h"
 #include "ui/popup_activity_unit.h"
+#include "ui/popup_avtivity_driving.h"
 #include "units/activity_unit.h"
 #include "ui_fixture.h"
 
@@ -101,6 +109,14 @@ TEST_F(PortraitTest, EveryPopupAndScreenStaysInsideTheWindow) {
         {"PopupTutorialsVer2", [] { return PopupTutorialsVer2::Create(); }},
         {"PopupActivityUnit",
          [] { return PopupActivityUnit::Create(SceneObject::Create("Unit")->AddComponent<ActivityUnit>()); }},
+        {"PopupActivityItem",
+         [] { return PopupActivityItem::Create(SceneObject::Create("Gun")->AddComponent<ActivityItem>()); }},
+        {"PopupActivityMachine",
+         [] { return PopupActivityMachine::Create(SceneObject::Create("Coil")->AddComponent<MachineController>()); }},
+        {"PopupActivityObject",
+         [] { return PopupActivityObject::Create(SceneObject::Create("Crate")->AddComponent<ActivityObject>()); }},
+        {"PopupAvtivityDriving",
+         [] { return PopupAvtivityDriving::Create(SceneObject::Create("Car")->AddComponent<ActivityDriving>()); }},
     };
     int checked = 0;
     for (const std::string& path : Resources::List("Prefabs/Popups", {".json"})) {

@@ -10,8 +10,10 @@
 
 float BaseBombController::DropHeight(float fallback) {
     MapGenerateManager* map = MapGenerateManager::Instance.Get();
-    if (Transform* start = map ? map->GetBomberPlaneStart() : nullptr) return start->position().y;
-    return fallback;
+    if (!map) return fallback;
+    if (Transform* start = map->GetBomberPlaneStart()) return start->position().y;
+    // No bomber start on this map: as high above its surface as a bomber would fly.
+    return map->PivotSpawn.y + fallback;
 }
 
 void BaseBombController::OnInit(const std::vector<Vector3>& currentScreenPos) {
@@ -28,7 +30,10 @@ void BaseBombController::SetStatusStartUp() {
 }
 
 void BaseBombController::OnCollisionBegin(const Collision&) {
-    if (!IsLife) return;
+    if (IsLife) Detonate();
+}
+
+void BaseBombController::Detonate() {
     ExplodenFinish();
     Active(RangeExplosion);
 }
@@ -77,4 +82,5 @@ REFLECT(BaseBombController, BaseItemController, FIELD(FX_Impact), FIELD(ScaleFX)
         FIELD(Smoke), FIELD(typeBomb), FIELD(NameSoundImpact), FIELD(NameSoundSpawn), FIELD(MinRelativeVelocity),
         FIELD(RangeExplosion), FIELD(DmgExplosion), FIELD(PowerExplosion), FIELD(BlockToExplodeTotal),
         FIELD(layerCell), FIELD(RangePunch), FIELD(UseShockWave), FIELD(SoundAppearanceRate), FIELD(DameBurn),
-        FIELD(RangeBurn), METHOD(SetStatusStartUp), METHOD(ItemImpact), METHOD(ExplodenFinish))
+        FIELD(RangeBurn), METHOD(SetStatusStartUp), METHOD(ItemImpact), METHOD(ExplodenFinish),
+        METHOD(Detonate))

@@ -39,7 +39,7 @@ public:
 
     // Seconds the blast effect and the shock wave stay before they go back to their pools.
     static constexpr float FxSeconds = 3;
-    // Drop height when the battle has no map with a bomber start point.
+    // Drop height above the map's surface when it has no bomber start point.
     static constexpr float DefaultDropHeight = 40;
 
     // Placed above the touched x, at the height bombers start from, then armed.
@@ -49,14 +49,19 @@ public:
     virtual void ItemImpact();
     virtual void SetBombDespawn();
     virtual void ExplodenFinish();
+    // Goes off where it is now, as on its first contact.
+    void Detonate();
     // Sets burning every material within Range of the bomb.
     void Burn(float Range, float dameBurn);
     // Whether this blast is heard: always, or 4 times in 10 with SoundAppearanceRate.
     bool HearImpact() const;
-    // The height bombs start from over the current map: its bomber start point's, else fallback.
+    // The height bombs start from over the current map: its bomber start point's, else fallback
+    // above the map's surface; fallback itself when there is no map.
     static float DropHeight(float fallback = DefaultDropHeight);
 
 protected:
+    // Back from its pool a bomb is not live until it is armed again.
+    void OnEnable() override { IsLife = false; }
     void OnCollisionBegin(const Collision& collision) override;
     // The blast effect at currentPos and its sound.
     void ShowImpact();

@@ -3,8 +3,36 @@
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/time/routine.h"
 #include "pools/game_object_extension.h"
 #include "util/audio_manager.h"
+
+void BombDamePerTime::OnInit(const std::vector<Vector3>& currentScreenPos) {
+    BaseItemController::OnInit(currentScreenPos);
+    if (!WorldList.empty()) transform()->SetPosition({WorldList[0].x, WorldList[0].y, 1});
+    SetStatusStartUp();
+}
+
+void BombDamePerTime::SetStatusStartUp() {
+    BaseBombController::SetStatusStartUp();
+    // A charge that stuck in its last life comes back loose.
+    if (auto* rb = GetComponent<RigidBody>(); rb && StickOnContact) rb->SetBodyType(RigidBodyType::Dynamic);
+    if (FuseSeconds <= 0) return;
+    // The routine stops with the charge when it goes back to its pool first.
+    Routines::Start(this, [](BombDamePerTime* self, float fuse) -> Routine {
+        co_await Wait(fuse);
+        if (self->IsLife) self->Detonate();
+    }(this, FuseSeconds));
+}
+
+void BombDamePerTime::OnCollisionBegin(const Collision&) {
+    if (!IsLife || !StickOnContact) return;
+    if (auto* rb = GetComponent<RigidBody>()) {
+        rb->SetVelocity({0, 0});
+        rb->SetAngularVelocity(0);
+        rb->SetBodyType(RigidBodyType::Kinematic);
+    }
+}
 
 void BombUnImmediately::SetStatusStartUp() {
     BaseBombController::SetStatusStartUp();
@@ -98,7 +126,7 @@ void Meteorite::ExplodenFinish() {
     if (Visual) Visual->SetActive(false);
 }
 
-REFLECT(BombDamePerTime, BaseBombController)
+REFLECT(BombDamePerTime, BaseBombController, FIELD(FuseSeconds), FIELD(StickOnContact))
 REFLECT(BombUnImmediately, BaseBombController, METHOD(Punch))
 REFLECT(BombsExplodeInAir, BaseBombController, FIELD(ChildBombs), FIELD(ChillBombsTotal), FIELD(LimitedAltitude),
         FIELD(explosionRadius), FIELD(explosionForce))

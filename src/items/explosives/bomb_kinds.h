@@ -1,12 +1,21 @@
 #pragma once
-// The dropped bombs that differ from the plain one: the dud that only falls, the drill, the air
+// The dropped bombs that differ from the plain one: the charge on a fuse, the drill, the air
 // burst, the fire bomb and the meteorite.
 #include "items/explosives/base_bomb_controller.h"
 
-// Falls and stays where it lands.
+// A charge (grenade, dynamite, plastic explosive): placed where the player taps, it falls onto
+// what is below and stays there; it goes off when its fuse has burnt down, never on contact. A
+// sticky one holds fast to the first thing it touches. No fuse: it only lies there.
 class BombDamePerTime : public BaseBombController {
+public:
+    float FuseSeconds = 0;
+    bool StickOnContact = false;
+
+    void OnInit(const std::vector<Vector3>& currentScreenPos) override;
+    void SetStatusStartUp() override;
+
 protected:
-    void OnCollisionBegin(const Collision&) override {}
+    void OnCollisionBegin(const Collision&) override;
 };
 
 // Drills down: every block it passes takes a small blast, the last one the full blast; bedrock

@@ -5,6 +5,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/reflect.h"
 #include "pools/game_object_extension.h"
 #include "units/body_parts.h"
@@ -57,7 +58,7 @@ void ProjectileTrigger::Init(float value, float forceImpact, MeshMaterial meshMa
     RangeBreak = rangeBreak;
 }
 
-void ProjectileTrigger::Gone() {
+void ProjectileTrigger::Stop() {
     if (gone_) return;
     gone_ = true;
     GameObjectExtension::Despawn(gameObject());
@@ -71,18 +72,20 @@ void ProjectileTrigger::SpawnImpact(const std::string& name, Vector2 at) {
     GameObjectExtension::SpawnEffect(name + "_In_FXImpact", {at.x, at.y, 0}, FxSeconds);
 }
 
-void ProjectileTrigger::OnTriggerBegin(Collider* other) {
+void ProjectileTrigger::OnTriggerBegin(Collider* other) { Contact(other, Vector2(transform()->position())); }
+
+void ProjectileTrigger::Contact(Collider* other, Vector2 at) {
     if (gone_ || IsFixed || !other) return;
     int l = other->gameObject()->layer();
     if (StatusItems::InMask(BlockLayer, l)) {
-        SpawnImpact(FXBlockCodeName, other->ClosestPoint(Vector2(transform()->position())));
-        Gone();
+        SpawnImpact(FXBlockCodeName, other->ClosestPoint(at));
+        Stop();
         return;
     }
-    if (StatusItems::InMask(ImpactLayer, l)) OnActive(other);
+    if (StatusItems::InMask(ImpactLayer, l)) OnActive(other, at);
 }
 
-void ProjectileTrigger::OnActive(Collider* c) {
+void ProjectileTrigger::OnActive(Collider* c, Vector2 at) {
     if (!c || gone_) return;
     const MaterialCustom* m = CallHook(ItemHooks::Get().GetMaterialCustoms, c->gameObject()->GetInstanceID());
     if (!m) m = c->gameObject()->GetComponent<MaterialCustom>();
@@ -91,10 +94,9 @@ void ProjectileTrigger::OnActive(Collider* c) {
     // Body parts carry no material: flesh spends nothing of the budget.
     if (!m && !bp) return;
     float resist = m ? m->resistForce : 0;
-    Vector2 at = Vector2(transform()->position());
     Vector2 p = c->ClosestPoint(at);
     if (resist > GetTotalBreakThrough()) {
-        Gone();
+        Stop();
         return;
     }
     if (bp) {
@@ -116,7 +118,7 @@ void ProjectileTrigger::OnActive(Collider* c) {
     }
     CurrentForceEliminate += resist;
     ForceImpac *= 1 - RatiForceReduce();
-    if (!IsFixed && resist > GetTotalBreakThrough()) Gone();
+    if (!IsFixed && resist > GetTotalBreakThrough()) Stop();
     OnActiveEvent.Invoke();
 }
 
@@ -131,6 +133,25 @@ void ProjectileTrigger::OnDespawn() {
     gone_ = false;
 }
 
+void ProjectileParticel::OnParticleTrigger(ParticleSystem& system, const std::vector<ParticleTriggerHit>& entered) {
+    Ref<SceneObject> self(gameObject());
+    system_ = &system;
+    for (const ParticleTriggerHit& h : entered) {
+        Particle& p = system.particles()[size_t(h.particle)];
+        if (p.remainingLifetime <= 0) continue;  // stopped by an earlier splash this frame
+        p.startColor = Color::red();
+        particle_ = h.particle;
+        Contact(h.collider, system.WorldPosition(p));
+        if (!self || !self->activeInHierarchy()) break;
+    }
+    system_ = nullptr;
+    particle_ = -1;
+}
+
+void ProjectileParticel::Stop() {
+    if (system_ && particle_ >= 0) system_->particles()[size_t(particle_)].remainingLifetime = 0;
+}
+
 REFLECT(Projectile, Component, FIELD(CodeName), FIELD(Dmg), FIELD(Delay), FIELD(layer), FIELD(materialCanBreak),
         FIELD(RangeBreak), FIELD(range), FIELD(OnActiveEvent), METHOD(ForceActive))
 REFLECT(ProjectileTrigger, Component, FIELD(CodeName), FIELD(Dmg), FIELD(ImpactLayer), FIELD(BlockLayer),
@@ -138,3 +159,4 @@ REFLECT(ProjectileTrigger, Component, FIELD(CodeName), FIELD(Dmg), FIELD(ImpactL
         FIELD(myRigidbody), FIELD(MyMaterialCustom), FIELD(ForceImpac), FIELD(ratiForceReduce),
         FIELD(CurrentForceEliminate), FIELD(FxObject), FIELD(FXBlockCodeName), FIELD(OnActiveEvent),
         FIELD(OnFixedEvent), FIELD(OnDestroyEvent), FIELD(IsCanFixed), FIELD(IsFixed))
+REFLECT(ProjectileParticel, ProjectileTrigger)

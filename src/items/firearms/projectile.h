@@ -2,11 +2,13 @@
 // The hit components of projectile templates: `Projectile` hits on collision (after a delay) or
 // in a radius on demand; `ProjectileTrigger` is a pooled trigger bullet whose penetration budget
 // is spent on the materials it passes, whose push weakens at every hit and which may stick into
-// the first unit it wounds.
+// the first unit it wounds; `ProjectileParticel` runs the same hit handling for every particle of
+// a spray that splashes a collider, each particle a bullet of its own.
 #include <string>
 
 #include "core/game_enums.h"
 #include "platform/assets/template.h"
+#include "platform/physics/particle_trigger.h"
 #include "platform/scene/event_list.h"
 #include "platform/time/routine.h"
 #include "pools/pool_object.h"
@@ -69,8 +71,8 @@ public:
     // The penetration budget left.
     float GetTotalBreakThrough() const;
     void Init(float value, float forceImpact, MeshMaterial meshMaterial, int rangeBreak);
-    // The hit handling of a collider on the impact layers.
-    void OnActive(Collider* c);
+    // The hit handling of a collider on the impact layers, touched where the bullet is.
+    void OnActive(Collider* c) { OnActive(c, Vector2(transform()->position())); }
     void OnSpawn() override {}
     // Back to the pool: resistance spent, collider, body and push as authored.
     void OnDespawn() override;
@@ -79,10 +81,30 @@ public:
 protected:
     void Awake() override;
     void OnTriggerBegin(Collider* other) override;
+    // The block and impact layer tests for a collider touched by the bullet at `at`.
+    void Contact(Collider* other, Vector2 at);
+    // The bullet goes no further: back to the pool.
+    virtual void Stop();
 
 private:
+    void OnActive(Collider* c, Vector2 at);
     void SpawnImpact(const std::string& name, Vector2 at);
-    void Gone();
     float authoredForce_ = 200;
     bool gone_ = false;
+};
+
+// On a spray's particle system (with a ParticleTrigger beside it): every particle that splashes a
+// collider turns red and is handled as a trigger bullet touching it; the budget and the push
+// belong to the whole spray, and stopping ends only the particle that was stopped.
+class ProjectileParticel : public ProjectileTrigger, public ParticleTriggerHandler {
+public:
+    void OnParticleTrigger(ParticleSystem& system, const std::vector<ParticleTriggerHit>& entered) override;
+
+protected:
+    void OnTriggerBegin(Collider*) override {}
+    void Stop() override;
+
+private:
+    ParticleSystem* system_ = nullptr;
+    int particle_ = -1;
 };

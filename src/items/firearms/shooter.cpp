@@ -167,7 +167,8 @@ SceneObject* Shooter::Launch(Vector2 direction, float Vantoc) {
         return bullet;
     }
     if (ProjectileTrigger)
-        if (auto* pt = bullet->GetComponent<class ProjectileTrigger>()) pt->Init(dmg(), ForceImpact(), CanBreakMesh(), breakMesh());
+        // A spray carries its trigger bullet on the particle system below the flying body.
+        if (auto* pt = bullet->GetComponentInChildren<class ProjectileTrigger>()) pt->Init(dmg(), ForceImpact(), CanBreakMesh(), breakMesh());
     Vector2 dir = Normal(direction);
     if (dir.Magnitude() > 0) rb->SetRotation(std::atan2(dir.y, dir.x) * Mathf::Rad2Deg);
     rb->AddForce(dir * Vantoc, ForceMode::Force);
@@ -197,4 +198,4 @@ REFLECT(Shooter, ActionBase, FIELD(ReloadTime), FIELD(bulletObj), FIELD(pivotSpa
         FIELD(ProjectileTrigger), FIELD(rangeRayCast), FIELD(rangeSphereCast), FIELD(vanTocBullet), FIELD(ImpactLayer),
         FIELD(BlockLayer), FIELD(particle), FIELD(currentTimeload), FIELD(localArm), FIELD(SmartArm),
         FIELD(FightOnStart), FIELD(OnShootedWithBody), FIELD(OnShooted), FIELD(FxImpact), FIELD(TimeFxImpactDelay))
-REFLECT(TransformRotateGun, Component, FIELD(speed))
+REFLECT(TransformRotateGun, Component, FIELD(speed), METHOD(OnActiveLocking))

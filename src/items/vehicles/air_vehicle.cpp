@@ -37,7 +37,7 @@ void AirVehicle::SetBalance(bool on) {
 
 Unit* AirVehicle::NearestUnit(float& dis) const {
     if (!main) return nullptr;
-    return CallHook(ItemHooks::Get().NearestUnit, Vector3(main->position()), dis, std::vector<Unit*>{});
+    return CallHook(ItemHooks::Get().GetNearestUnitExcept, Vector3(main->position()), dis, std::vector<Unit*>{});
 }
 
 bool AirVehicle::TooLowOverGround() const {

@@ -32,7 +32,7 @@ Unit* Stationary::Target() const {
         if (u) skip.push_back(u.Get());
     float dis = 0;
     Transform* from = Gun ? Gun->transform() : transform();
-    return CallHook(ItemHooks::Get().NearestUnit, from->position(), dis, skip);
+    return CallHook(ItemHooks::Get().GetNearestUnitExcept, from->position(), dis, skip);
 }
 
 float Stationary::ClampedAngle(Vector2 gun, Vector2 target) const {

@@ -13,7 +13,7 @@ void TeslaMech::OnActive() {
     std::vector<Unit*> skip;
     if (seatDrive && seatDrive->Seated()) skip.push_back(seatDrive->Seated());
     float dis = 0;
-    Unit* target = CallHook(ItemHooks::Get().NearestUnit, transform()->position(), dis, skip);
+    Unit* target = CallHook(ItemHooks::Get().GetNearestUnitExcept, transform()->position(), dis, skip);
     if (!target) return;
     Vector3 s = transform()->localScale();
     float x = std::abs(s.x);

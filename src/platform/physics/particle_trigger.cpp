@@ -6,7 +6,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/time/time.h"
 
-REFLECT(ParticleTrigger, Component, FIELD(colliders), FIELD(layerMask))
+REFLECT(ParticleTrigger, Component, FIELD(colliders), FIELD(layerMask), FIELD(solidColliders))
 
 void ParticleTrigger::Awake() {
     if (ParticleSystem* ps = GetComponent<ParticleSystem>()) ps->thinUnderLoad = false;
@@ -31,7 +31,7 @@ void ParticleTrigger::LateUpdate() {
         if (layerMask == 0) continue;
         for (Collider* c : Physics::OverlapCircleAll(now, 0, layerMask)) {
             bool listed = std::any_of(colliders.begin(), colliders.end(), [c](const Ref<Collider>& r) { return r.Get() == c; });
-            if (c->isTrigger() && !listed && enters(c)) hits_.push_back({int(i), c});
+            if ((solidColliders || c->isTrigger()) && !listed && enters(c)) hits_.push_back({int(i), c});
         }
     }
     if (hits_.empty()) return;

@@ -1,6 +1,6 @@
 #pragma once
 // Particle trigger events: on a particle system's object, reports the particles that came inside
-// trigger colliders since the last frame to the components of the object that implement
+// trigger colliders (or, when asked, solid ones) since the last frame to the components of the object that implement
 // ParticleTriggerHandler. Runs after the frame's Update, when the particles have moved.
 // Particles count as points.
 #include <vector>
@@ -27,6 +27,8 @@ public:
     std::vector<Ref<Collider>> colliders;
     // Trigger colliders on these layers count too.
     int layerMask = 0;
+    // Solid colliders on those layers count as well (sprays that wound what they splash).
+    bool solidColliders = false;
 
 protected:
     // Particles that do something are never thinned to save drawing.

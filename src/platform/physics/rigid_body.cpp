@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/scratch.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
@@ -80,9 +81,9 @@ void RigidBody::OnEnable() {
     Adopt();
     if (!simulated_ || InWorld()) return;
     // Shapes parked on the body whose collider will not come back with it leave first.
-    auto colliders = colliders_;
-    for (Collider* c : colliders)
+    ForEachAttached([](Collider* c) {
         if (c->parked_ && !c->ActiveWithBody()) c->DestroyFixtures();
+    });
     PhysicsWorld::Get().AddBody(this);
     body_->SetEnabled(true);
     PhysicsWorld::Get().NoteEntered(body_->GetWorld(), int(colliders_.size()));
@@ -108,8 +109,7 @@ void RigidBody::OnDestroy() {
     dying_ = true;
     OnDisable();
     // Colliders go to the next body above, or stand alone.
-    auto colliders = colliders_;
-    for (Collider* c : colliders) c->Rebuild();
+    ForEachAttached([](Collider* c) { c->Rebuild(); });
     ReleaseFromWorld();
 }
 
@@ -119,8 +119,7 @@ void RigidBody::ReleaseFromWorld() {
         if (j->otherBody_ == this) j->LoseConnected();
         else j->Release();
     }
-    auto colliders = colliders_;
-    for (Collider* c : colliders) c->DestroyFixtures();
+    ForEachAttached([](Collider* c) { c->DestroyFixtures(); });
     ReleaseLock();
     PhysicsWorld& w = PhysicsWorld::Get();
     w.RemoveBody(this);
@@ -133,11 +132,23 @@ void RigidBody::ReleaseFromWorld() {
 
 void RigidBody::Adopt() {
     // Colliders below that were static, or held by a body further up, now belong here; bodies
-    // below are carried by this one.
-    for (Collider* c : GetComponentsInChildren<Collider>(true))
-        if (c->slot_ >= 0 && c->body_ != this && c->FindBody() == this) c->Rebuild();
-    for (RigidBody* rb : GetComponentsInChildren<RigidBody>(true))
-        if (rb != this) rb->underBody_ = true;
+    // below are carried by this one. Walked in place: a body enables at every spawn of its object.
+    gameObject()->VisitHierarchy(true, [this](const SceneObject* o) {
+        for (const auto& comp : o->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+                if (c->slot_ >= 0 && c->body_ != this && c->FindBody() == this) c->Rebuild();
+            } else if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb != this) {
+                rb->underBody_ = true;
+            }
+        return true;
+    });
+}
+
+template <typename F> void RigidBody::ForEachAttached(F f) {
+    ScratchLease<std::vector<Collider*>> scratch;
+    std::vector<Collider*>& copy = scratch.get();
+    copy.assign(colliders_.begin(), colliders_.end());
+    for (Collider* c : copy) f(c);
 }
 
 void RigidBody::Attach(Collider* c) {
@@ -388,9 +399,9 @@ void RigidBody::FindBodyAbove() {
 
 void RigidBody::ResyncCarried() {
     stateSeen_ = gameObject()->stateVersion();
-    auto colliders = colliders_;
-    for (Collider* c : colliders)
+    ForEachAttached([](Collider* c) {
         if (c->watchSlot_ < 0) c->Resync();
+    });
 }
 
 void RigidBody::WritePose(ParentPose& pp) {

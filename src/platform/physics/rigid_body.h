@@ -181,4 +181,6 @@ private:
     float savedAngular_ = 0;
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;        // joints holding this body (either end)
+    // Walks a copy of colliders_ (what it calls may detach some).
+    template <typename F> void ForEachAttached(F f);
 };

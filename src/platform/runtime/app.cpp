@@ -119,6 +119,7 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         StandInServices::Get().Configure(ServiceSettings::Parse(o.services, ServiceSettings{}));
         StandInServices::Get().SetAnalyticsFile((fs::path(dataDir) / "analytics.jsonl").string());
         StateDump::AddSection("analytics", [] { return Json(StandInServices::Get().analytics()); });
+        StateDump::AddSection("audio", [] { return Audio::RecordJson(); });
         StandInServices::Get().SetPhotosFolder(o.photos.empty() ? (fs::path(dataDir) / "Photos").string() : o.photos);
     } catch (const std::exception& e) {
         Log::Error(std::string("--services: ") + e.what());
@@ -157,6 +158,9 @@ int App::Run(const AppOptions& o, const std::string& argv0) {
         {.press = [](const std::string& path, std::string& error) { return Widgets::Press(path, &error); },
          .type = [](const std::string& path, const std::string& text, std::string& error) {
              return Widgets::TypeInto(path, text, &error);
+         },
+         .slide = [](const std::string& path, float value, std::string& error) {
+             return Widgets::Slide(path, value, &error);
          }});
     Audio::Open(o.headless);
     SceneFiles::Install();

@@ -21,7 +21,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"stroke", {5, 0, 0, 999}},  {"key", {1, 1, 0, 0}},     {"press", {1, 1, 0, 0}},
         {"type", {2, 0, 0, 0}},      {"spawn", {3, 4, 1, 4}},   {"call", {1, 3, 0, 0}},
         {"screenshot", {1, 1, 0, 0}}, {"dump", {1, 1, 0, 0}},   {"log", {1, 0, 0, 0}},
-        {"camera", {3, 3, 0, 3}},
+        {"camera", {3, 3, 0, 3}},    {"slide", {2, 2, 1, 2}},
     };
     return s;
 }

@@ -41,7 +41,7 @@ bool ScriptRunner::MayTakePicture(bool orEnd) const {
         const ScriptCommand& c = script_.commands[i];
         if (c.verb == "screenshot") return true;
         // Commands that surely hold the run for at least a frame end the look-ahead.
-        static const char* const gestures[] = {"tap", "tap-world", "hold", "drag", "stroke", "key", "press", "type"};
+        static const char* const gestures[] = {"tap", "tap-world", "hold", "drag", "stroke", "key", "press", "type", "slide"};
         bool holds = (c.verb == "frames" || c.verb == "wait") && c.Num(0) > 0;
         for (const char* g : gestures) holds |= c.verb == g;
         if (holds) return false;
@@ -112,6 +112,10 @@ bool ScriptRunner::Begin(const ScriptCommand& c, std::string& error) {
     } else if (v == "type") {
         if (!Hooks().type) return error = "no interface toolkit in this build", false;
         if (!Hooks().type(c.args[0], c.args[1], error)) return false;
+        waitFrames_ = 1;
+    } else if (v == "slide") {
+        if (!Hooks().slide) return error = "no interface toolkit in this build", false;
+        if (!Hooks().slide(c.args[0], c.Num(1), error)) return false;
         waitFrames_ = 1;
     } else if (v == "spawn") {
         try {

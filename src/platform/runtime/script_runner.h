@@ -11,6 +11,7 @@ public:
     struct WidgetHooks {
         std::function<bool(const std::string& path, std::string& error)> press;
         std::function<bool(const std::string& path, const std::string& text, std::string& error)> type;
+        std::function<bool(const std::string& path, float value, std::string& error)> slide;
     };
     static void SetWidgetHooks(WidgetHooks h);
 

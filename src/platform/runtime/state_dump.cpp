@@ -42,6 +42,9 @@ Json DumpObject(const SceneObject* o) {
     Vector3 p = o->transform()->position();
     j["position"] = Json::array({p.x, p.y});
     j["rotation"] = o->transform()->rotation();
+    // Only where something resized or mirrored it.
+    Vector3 s = o->transform()->localScale();
+    if (s.x != 1 || s.y != 1) j["scale"] = Json::array({s.x, s.y});
     Json comps = Json::array();
     for (auto& c : o->components()) comps.push_back(DumpComponent(c.get()));
     if (!comps.empty()) j["components"] = comps;

@@ -7,6 +7,7 @@
 #include "platform/widgets/input_field.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/selectable.h"
+#include "platform/widgets/slider.h"
 
 namespace Widgets {
 namespace {
@@ -87,6 +88,18 @@ bool TypeInto(const std::string& path, const std::string& text, std::string* err
     if (!input->isFocused()) return Fail(error, "'" + path + "' did not take the text (not interactable?)");
     EventSystem::TextInput(text);
     EventSystem::PressEditKey(EditKey::Submit);
+    return true;
+}
+
+bool Slide(const std::string& path, float value, std::string* error) {
+    RectTransform* r = Target(path, error);
+    if (!r) return false;
+    auto* slider = r->GetComponent<Slider>();
+    if (!slider) return Fail(error, "'" + path + "' is not a slider");
+    Vector2 at;
+    if (!Reachable(r, at, error)) return false;
+    if (!slider->IsInteractable()) return Fail(error, "'" + path + "' is not interactable");
+    slider->SetValue(value);
     return true;
 }
 

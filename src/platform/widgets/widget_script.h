@@ -23,6 +23,8 @@ bool Release(std::string* error = nullptr);
 bool Drag(const std::string& path, Vector2 by, int steps = 8, std::string* error = nullptr);
 // Select a text input, type the text, press Return (its end-edit event fires).
 bool TypeInto(const std::string& path, const std::string& text, std::string* error = nullptr);
+// Move a slider to a value (clamped to its range) as a finger on it would: its listeners hear it.
+bool Slide(const std::string& path, float value, std::string* error = nullptr);
 // Open a dropdown and press the option with this text.
 bool Choose(const std::string& path, const std::string& option, std::string* error = nullptr);
 // Every shown widget, in drawing order: its path, kinds, screen rectangle, text and value.

@@ -26,18 +26,25 @@ BoxCollider* Slab(const std::string& name, float y, bool trigger, int layer) {
     return c;
 }
 
-TEST_F(PhysicsTest, ParticlesEnteringTriggersAreReportedOnceToTheSystemsComponents) {
-    BoxCollider* listed = Slab("Listed", 2.5f, true, 0);
-    Slab("Masked", 5.5f, true, 4);
-    Slab("Solid", 8.5f, false, 4);  // on the layer but not a trigger
+// A system that emits only when told, straight up at 10 units a second, its particles living 1.5 s.
+ParticleSystem* Sparks() {
     SceneObject* o = SceneObject::Create("Sparks");
     auto* ps = o->AddComponent<ParticleSystem>();
-    ps->Stop();  // only the particles emitted below
+    ps->Stop();
     ps->simulationSpace = ParticleSimulationSpace::World;
     ps->shape = ParticleShape::Edge;
     ps->shapeRadius = 0;
     ps->startSpeed = {10, 10};
     ps->startLifetime = {1.5f, 1.5f};
+    return ps;
+}
+
+TEST_F(PhysicsTest, ParticlesEnteringTriggersAreReportedOnceToTheSystemsComponents) {
+    BoxCollider* listed = Slab("Listed", 2.5f, true, 0);
+    Slab("Masked", 5.5f, true, 4);
+    Slab("Solid", 8.5f, false, 4);  // on the layer but not a trigger
+    ParticleSystem* ps = Sparks();
+    SceneObject* o = ps->gameObject();
     auto* trigger = o->AddComponent<ParticleTrigger>();
     trigger->colliders.emplace_back(listed);
     trigger->layerMask = 1 << 4;
@@ -56,6 +63,20 @@ TEST_F(PhysicsTest, ParticlesEnteringTriggersAreReportedOnceToTheSystemsComponen
     ps->Emit(1);
     Frames(15);
     EXPECT_EQ(painter->entered.size(), 4u) << "a disabled handler hears nothing";
+}
+
+TEST_F(PhysicsTest, ParticlesMayBeAskedToReportSolidCollidersOnTheirLayers) {
+    Slab("Solid", 2.5f, false, 4);
+    Slab("OtherLayer", 5.5f, false, 5);
+    ParticleSystem* ps = Sparks();
+    SceneObject* o = ps->gameObject();
+    auto* trigger = o->AddComponent<ParticleTrigger>();
+    trigger->layerMask = 1 << 4;
+    trigger->solidColliders = true;
+    auto* painter = o->AddComponent<Painter>();
+    ps->Emit(1);
+    Frames(60);
+    EXPECT_EQ(painter->entered, (std::vector<std::string>{"Solid#0"})) << "the solid slab counts, not one off the mask";
 }
 
 }  // namespace

@@ -99,6 +99,24 @@ TEST_F(ControlsTest, SliderWithWholeNumbersSnapsAndAHeldHandleKeepsItsGrip) {
     EXPECT_EQ(rig.slider->value, 2);
 }
 
+TEST_F(ControlsTest, AScriptSlidesASliderWithinItsRangeAndIsToldWhatItCannotSlide) {
+    SceneObject* canvas = MakeCanvas();
+    SliderRig rig = MakeSlider(canvas, SliderDirection::LeftToRight, 1, 5, false);
+    rig.slider->onValueChanged.AddListener([&](float v) { rig.heard.push_back(v); });
+    WidgetTest::Box("Label", canvas, {0.1f, 0.1f}, {}, {50, 50});
+    Layout();
+    std::string error;
+    ASSERT_TRUE(Widgets::Slide("Slider", 3.5f, &error)) << error;
+    ASSERT_TRUE(Widgets::Slide("Slider", 99, &error)) << error;
+    EXPECT_EQ(rig.heard, (std::vector<float>{3.5f, 5})) << "its listeners hear it, kept in range";
+    EXPECT_FALSE(Widgets::Slide("Label", 2, &error));
+    EXPECT_NE(error.find("not a slider"), std::string::npos) << error;
+    EXPECT_FALSE(Widgets::Slide("Nowhere", 2, &error));
+    rig.slider->interactable = false;
+    EXPECT_FALSE(Widgets::Slide("Slider", 2, &error));
+    EXPECT_EQ(rig.slider->value, 5);
+}
+
 TEST_F(ControlsTest, ToggleFlipsOnClickAndShowsItsGraphics) {
     SceneObject* canvas = MakeCanvas();
     RectTransform* r = Box("Sound", canvas, {0.5f, 0.5f}, {}, {80, 80});
