@@ -4,6 +4,7 @@
 // registry as a player's spawns are. Frames are 0.02 s, one physics step each.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -69,12 +70,18 @@ inline float TotalHp(const std::vector<Ref<Unit>>& units) {
     return hp;
 }
 
-// `frames` frames timed one by one after `warmUp` untimed ones.
-inline Timed Measure(const std::vector<Ref<Unit>>& units, int frames = 600, int warmUp = 50) {
-    for (int i = 0; i < warmUp; i++) Engine::Get().Frame(kFrame);
+// `frames` frames timed one by one after `warmUp` untimed ones; `before`, when given, runs untimed
+// ahead of every frame with its number (the warm-up's first is 0).
+inline Timed Measure(const std::vector<Ref<Unit>>& units, int frames = 600, int warmUp = 50,
+                     const std::function<void(int)>& before = {}) {
+    for (int i = 0; i < warmUp; i++) {
+        if (before) before(i);
+        Engine::Get().Frame(kFrame);
+    }
     float hp = TotalHp(units);
     std::vector<double> ms;
     for (int i = 0; i < frames; i++) {
+        if (before) before(warmUp + i);
         auto t0 = std::chrono::steady_clock::now();
         Engine::Get().Frame(kFrame);
         ms.push_back(Ms(t0));

@@ -5,23 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "items/item_controller.h"
 #include "items/vehicles/driving_controller.h"
-#include "ragdoll_reference.h"
 #include "unit_scene.h"
 
 namespace {
 using namespace unit_scene;
-constexpr int kFrames = 600, kWarmUp = 50, kTurnFrames = 100;
+constexpr int kTurnFrames = 100;
 
 struct Figures {
-    double median = 0, p95 = 0;
+    Timed timed;
     int vehicles = 0;
 };
 
 Figures Run(bool withVehicles) {
     Fresh();
-    SpawnRow(200);
+    std::vector<Ref<Unit>> units = SpawnRow(200);
     std::vector<DrivingController*> drives;
     if (withVehicles)
         for (int i = 0; i < 10; i++) {
@@ -31,15 +29,11 @@ Figures Run(bool withVehicles) {
             if (auto* drive = d->Go->GetComponent<DrivingController>()) drives.push_back(drive);
         }
     for (int i = 0; i < 25; i++) Engine::Get().Frame(kFrame);  // the vehicles land
-    std::vector<double> ms;
-    for (int i = 0; i < kWarmUp + kFrames; i++) {
-        if (i % kTurnFrames == 0)
-            for (DrivingController* d : drives) d->MoveHorizontal((i / kTurnFrames) % 2 ? -3.0f : 3.0f);
-        auto t0 = std::chrono::steady_clock::now();
-        Engine::Get().Frame(kFrame);
-        if (i >= kWarmUp) ms.push_back(Ms(t0));
-    }
-    return {ragdoll_reference::Percentile(ms, 0.5), ragdoll_reference::Percentile(ms, 0.95), int(drives.size())};
+    auto turn = [&](int frame) {
+        if (frame % kTurnFrames == 0)
+            for (DrivingController* d : drives) d->MoveHorizontal((frame / kTurnFrames) % 2 ? -3.0f : 3.0f);
+    };
+    return {Measure(units, 600, 50, turn), int(drives.size())};
 }
 }  // namespace
 
@@ -47,10 +41,11 @@ int main() {
     Figures stand = Run(false), drive = Run(true);
     Engine::Get().Reset();
     std::printf("update + physics per 0.02 s frame, 200 units on the full map, same run\n");
-    std::printf("%-26s %10s %8s\n", "scene", "median ms", "p95 ms");
-    std::printf("%-26s %10.3f %8.3f\n", "standing", stand.median, stand.p95);
-    std::printf("%-26s %10.3f %8.3f\n", (std::to_string(drive.vehicles) + " vehicles driving").c_str(), drive.median,
-                drive.p95);
-    std::printf("driving / standing: median %.2f, p95 %.2f\n", drive.median / stand.median, drive.p95 / stand.p95);
+    std::printf("%-26s %10s %8s %8s\n", "scene", "median ms", "p95 ms", "alive");
+    std::printf("%-26s %10.3f %8.3f %8d\n", "standing", stand.timed.median, stand.timed.p95, stand.timed.alive);
+    std::printf("%-26s %10.3f %8.3f %8d\n", (std::to_string(drive.vehicles) + " vehicles driving").c_str(),
+                drive.timed.median, drive.timed.p95, drive.timed.alive);
+    std::printf("driving / standing: median %.2f, p95 %.2f\n", drive.timed.median / stand.timed.median,
+                drive.timed.p95 / stand.timed.p95);
     return 0;
 }

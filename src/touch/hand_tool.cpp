@@ -16,7 +16,10 @@ constexpr float kReach = 0.15f;
 }
 
 SceneObject* HandTool::ThingAt(Vector2 world, bool movable, RigidBody** body) {
-    for (Collider* c : Physics::OverlapCircleAll(world, kReach)) {
+    // What is drawn on top under the finger first, then what lies just beside it.
+    std::vector<Collider*> touched = Physics::OverlapPointAll(world);
+    for (Collider* c : Physics::OverlapCircleAll(world, kReach)) touched.push_back(c);
+    for (Collider* c : touched) {
         RigidBody* rb = c->attachedRigidbody();
         if (movable && (!rb || rb->bodyType() != RigidBodyType::Dynamic || !rb->simulated())) continue;
         // The outermost spawned thing this collider belongs to.

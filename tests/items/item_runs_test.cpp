@@ -136,6 +136,26 @@ TEST_F(ItemRun, BombsDroppedFromTheSkyFreezeBurnAndBlastAsTheirKindSays) {
     ExpectPicture("after.png");
 }
 
+// A meteor shower rains its small meteorites around the marked point: several craters across the
+// spot, and the units standing there are killed, while a unit far off lives.
+TEST_F(ItemRun, AMeteorShowerCratersTheMarkedSpotAndKillsWhoStandsThere) {
+    Run("wait 0.2\nspawn-unit Human -3 1.5\nspawn-unit Human 3 1.5\nspawn-unit Human 24 1.5\nwait 1\n"
+        "spawn-item MeteorShower 0 1\ncamera 0 3 14\nwait 2.2\nscreenshot shower.png\nwait 2.5\ndump after.json\n");
+    const Json after = Dump("after.json");
+    int deepest = 0;
+    std::set<int> cols = DestroyedColumns(after["map"], &deepest);
+    int near = 0;
+    for (int c : cols) near += c >= 18 && c <= 40;
+    EXPECT_GE(near, 4) << "craters across the spot";
+    EXPECT_FALSE(AnyIn(cols, 50, 59)) << "nothing far off";
+    const Json& units = after["units"];
+    ASSERT_EQ(units.size(), 3u);
+    EXPECT_TRUE(units[0]["dead"].get<bool>());
+    EXPECT_TRUE(units[1]["dead"].get<bool>());
+    EXPECT_FALSE(units[2]["dead"].get<bool>());
+    ExpectPicture("shower.png");
+}
+
 TEST_F(ItemRun, AnAirStrikeOnACottageBringsItDown) {
     Run("wait 1.2\nspawn-item AirStrike -10 1\ncamera -5 3 14\nwait 1.5\nscreenshot strike.png\nwait 1.5\n"
         "screenshot after.png\ndump after.json\n");

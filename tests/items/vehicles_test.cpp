@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "items/vehicles/seat_drive.h"
 #include "items/vehicles/stationary.h"
 #include "items/vehicles/tesla_mech.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/time/animator.h"
@@ -70,8 +72,8 @@ TEST_F(Vehicles, DriveValuesAreClampedToTheBoundThenScaledAndZeroStops) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{5, 3 * 2.5f, true},    {-5, -3 * 2.5f, true}, {1.5f, 1.5f * 2.5f, true},
-                          {-0.5f, -1.25f, true},  {inf, 3 * 2.5f, true}, {0, 0, false},
+    const Case cases[] = {{5, 3 * 2.5f, true},   {-5, -3 * 2.5f, true}, {1.5f, 1.5f * 2.5f, true},
+                          {-0.5f, -1.25f, true}, {inf, 3 * 2.5f, true}, {0, 0, false},
                           {nan, 0, false}};
     for (const Case& c : cases) {
         SceneObject* car = SceneObject::Create("Car");
@@ -263,7 +265,8 @@ TEST_F(Vehicles, ASeatTakesOnlyALivingUnitThatCanSitAndIsFreedWhenItsUnitGoes) {
     EXPECT_FALSE(seat->triggerCol->enabled());
     EXPECT_NEAR(Vector2::Distance(driver->PosMain(), Vector2(seat->transform()->position())), 0, 0.15f)
         << "fastened at the seat";
-    EXPECT_TRUE(Physics::GetIgnoreCollision(driver->bodyParts[0]->polygonCollider.Get(), seat->IgnoreColliders[0].Get()));
+    EXPECT_TRUE(
+        Physics::GetIgnoreCollision(driver->bodyParts[0]->polygonCollider.Get(), seat->IgnoreColliders[0].Get()));
     Unit* other = SpawnUnit("Human", at + Vector2{6, 0});
     ASSERT_TRUE(other);
     EXPECT_FALSE(seat->TakeSeat(other)) << "one unit at a time";
@@ -273,7 +276,8 @@ TEST_F(Vehicles, ASeatTakesOnlyALivingUnitThatCanSitAndIsFreedWhenItsUnitGoes) {
     EXPECT_FALSE(seat->Seated()) << "a dead unit leaves the seat";
     EXPECT_TRUE(seat->triggerCol->enabled());
     EXPECT_FALSE(driver->rgMainMovement->GetComponent<FixedJoint>()) << "its fastening is gone";
-    EXPECT_FALSE(Physics::GetIgnoreCollision(driver->bodyParts[0]->polygonCollider.Get(), seat->IgnoreColliders[0].Get()));
+    EXPECT_FALSE(
+        Physics::GetIgnoreCollision(driver->bodyParts[0]->polygonCollider.Get(), seat->IgnoreColliders[0].Get()));
     EXPECT_FALSE(seat->TakeSeat(driver)) << "nor can a dead unit sit down";
 
     ASSERT_TRUE(seat->TakeSeat(other));
@@ -288,6 +292,11 @@ TEST_F(Vehicles, ASeatTakesOnlyALivingUnitThatCanSitAndIsFreedWhenItsUnitGoes) {
     Frames(1);
     EXPECT_FALSE(seat->Seated()) << "a vehicle back in its pool comes out with a free seat";
     EXPECT_FALSE(last->rgMainMovement->GetComponent<FixedJoint>());
+
+    ASSERT_TRUE(seat->TakeSeat(last));
+    Destroy(seat->gameObject()->transform()->root()->gameObject());
+    Frames(1);
+    EXPECT_FALSE(last->rgMainMovement->GetComponent<FixedJoint>()) << "a vehicle destroyed lets its unit go";
 }
 
 TEST_F(Vehicles, TheTurretsClampedAimNeverLeavesItsLimits) {
@@ -298,8 +307,8 @@ TEST_F(Vehicles, TheTurretsClampedAimNeverLeavesItsLimits) {
         float angle;
     };
     // From a gun at the origin; MinAngle -5 and MaxAngle 170.
-    const Case cases[] = {{{5, 0}, 0},        {{0, 5}, 90},     {{-5, 5}, 135},  {{5, -5}, -5},
-                          {{-5, 0.1f}, 170},  {{-5, -0.1f}, -5}, {{-1, -5}, -5}, {{5, 5}, 45}};
+    const Case cases[] = {{{5, 0}, 0},       {{0, 5}, 90},      {{-5, 5}, 135}, {{5, -5}, -5},
+                          {{-5, 0.1f}, 170}, {{-5, -0.1f}, -5}, {{-1, -5}, -5}, {{5, 5}, 45}};
     for (const Case& c : cases) {
         float a = turret->ClampedAngle({0, 0}, c.target);
         EXPECT_NEAR(a, c.angle, 0.2f) << c.target.x << "," << c.target.y;
@@ -344,6 +353,17 @@ TEST_F(Vehicles, TheTurretAimsAtTheNearestUnitButItsCrewAndFiresAtItsReloadPace)
     EXPECT_FLOAT_EQ(turret->Gun->transform()->localEulerAngles().z, 33);
     turret->FindTarget();
     EXPECT_NEAR(Mathf::DeltaAngle(turret->Gun->transform()->eulerAngles().z, expected), 0, 1);
+
+    // Free aim: straight at the target from the turret's parent, whatever the limits.
+    turret->IsLookAt = true;
+    far->rgMainMovement->SetPosition({6, -3});
+    Frames(1);
+    turret->FindTarget();
+    Transform* parent = turret->transform()->parent() ? turret->transform()->parent() : turret->transform();
+    Vector2 p(parent->position());
+    float free = TransformRotateGun::FacingAngle(p, far->PosMain(), p.x);
+    EXPECT_LT(free, turret->MinAngle) << "below the clamped aim's floor";
+    EXPECT_NEAR(Mathf::DeltaAngle(turret->Gun->transform()->eulerAngles().z, free), 0, 1);
 }
 
 TEST_F(Vehicles, AHelicopterClimbsToItsHoverHeightHoldsItAndFallsWhenSwitchedOff) {
@@ -365,6 +385,15 @@ TEST_F(Vehicles, AHelicopterClimbsToItsHoverHeightHoldsItAndFallsWhenSwitchedOff
     EXPECT_LE(high, heli->DurationWithGround + 3) << "and does not float away";
     EXPECT_LT(high - low, 1.5f) << "holding, not bobbing up and down";
     EXPECT_NEAR(Mathf::DeltaAngle(0, heli->main->rotation()), 0, 5) << "upright";
+    float x0 = heli->main->position().x;
+    d->MoveHorizontal(3);
+    Seconds(1);
+    float x1 = heli->main->position().x;
+    EXPECT_NEAR(x1 - x0, 3 * d->OriginSpeed, 0.5f) << "the drive buttons fly it sideways";
+    EXPECT_GE(AboveFloor(heli->main.Get()), heli->DurationWithGround - 0.3f) << "at its height";
+    d->MoveHorizontal(0);
+    Seconds(1);
+    EXPECT_NEAR(heli->main->position().x, x1, 0.3f) << "and it stops where it was let go";
     d->Setactive(false);
     EXPECT_FLOAT_EQ(heli->main->gravityScale(), 1);
     Seconds(3);
@@ -457,6 +486,16 @@ TEST_F(Vehicles, TheMissileRailRisesOverItsTimeThenLetsTheMissileGoOnce) {
     EXPECT_EQ(launches, 1);
     Seconds(2);
     EXPECT_EQ(launches, 1) << "the vehicle stays on, the launch happens once";
+
+    // Taken back (undo), the spent launcher is not handed out again: the next spawn is loaded.
+    SceneObject* spent = launcher->gameObject();
+    GameObjectExtension::Despawn(spent);
+    Frames(1);
+    Hwasong* next = Vehicle<Hwasong>("MissileLauncher", {5, 0.5f});
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->gameObject(), spent);
+    EXPECT_TRUE(next->isBeginActive);
+    EXPECT_TRUE(next->rocket && next->Fix && next->Fix->enabled());
 }
 
 TEST_F(Vehicles, TheTeslaMechFacesTheNearestUnitButItsPilotAndTheRotorTurns) {
@@ -485,5 +524,102 @@ TEST_F(Vehicles, TheTeslaMechFacesTheNearestUnitButItsPilotAndTheRotorTurns) {
     EXPECT_NEAR(std::fmod(rotor->Fan->localEulerAngles().y - y0 + 360, 360.0f), rotor->Speed * Time::deltaTime, 1e-3f);
     EXPECT_FLOAT_EQ(rotor->Fan->localEulerAngles().x, 0);
     EXPECT_FLOAT_EQ(rotor->Fan->localEulerAngles().z, 0);
+}
+
+TEST_F(Vehicles, AVehiclesMotorAndRunningLoopsStartOnceAndStopWithTheVehicle) {
+    Template::Load("Prefabs/Managers/AudioManager")->Instantiate();
+    DrivingController* car = Vehicle("Car", {0, 0.5f});
+    ASSERT_TRUE(car);
+    Frames(2);
+    Audio::ClearRecord();
+    auto started = [](const std::string& clip) {
+        return std::count_if(Audio::Record().begin(), Audio::Record().end(),
+                             [&](const PlayRecord& r) { return r.clip == clip && r.loop; });
+    };
+    car->Setactive(true);
+    for (int i = 0; i < 10; i++) {  // a held drive button and the running vehicle call every frame
+        car->MoveHorizontal(3);
+        Frames(1);
+    }
+    EXPECT_EQ(started("CarMotor"), 1) << "started once, not restarted every frame";
+    EXPECT_EQ(started("EngineIdle"), 1);
+    EXPECT_EQ(Audio::PlayingVoiceCount(), 2);
+    DrivingController* second = Vehicle("Car", {6, 0.5f});
+    ASSERT_TRUE(second);
+    Frames(1);
+    second->MoveHorizontal(3);
+    second->MoveHorizontal(0);
+    Frames(1);
+    EXPECT_EQ(Audio::PlayingVoiceCount(), 2) << "a second car stopping does not silence the first";
+    car->MoveHorizontal(0);
+    Frames(1);
+    EXPECT_EQ(Audio::PlayingVoiceCount(), 1) << "the motor stops with the wheels";
+    car->gameObject()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(Audio::PlayingVoiceCount(), 0) << "a vehicle leaving the battle takes its sounds along";
+}
+
+// Authored numbers out of range are refused loudly when the part wakes, and the part stays harmless.
+TEST_F(Vehicles, AVehiclePartWithAnAuthoredNumberOutOfRangeSaysSoAndStaysHarmless) {
+    static constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject*)> bad;   // adds the part with a bad value to a sleeping object
+        std::function<bool(SceneObject*)> safe;  // after waking: the part does nothing harmful
+    };
+    auto drive = [](SceneObject* o) { return o->GetComponent<DrivingController>(); };
+    const Case cases[] = {
+        {"OriginSpeed NaN", [](SceneObject* o) { o->AddComponent<DrivingController>()->OriginSpeed = nan; },
+         [&](SceneObject* o) { return drive(o)->DriveValue(3) == 0; }},
+        {"MaxTimeHoldMove -3", [](SceneObject* o) { o->AddComponent<DrivingController>()->MaxTimeHoldMove = -3; },
+         [&](SceneObject* o) { return drive(o)->DriveValue(3) == 0; }},
+        {"SpeedActive inf", [](SceneObject* o) { o->AddComponent<LandVehicle>()->SpeedActive = inf; },
+         [](SceneObject* o) { return o->GetComponent<LandVehicle>()->SpeedActive == 0; }},
+        {"DurationWithGround 0",
+         [](SceneObject* o) {
+             auto* a = o->AddComponent<AirVehicle>();
+             a->main.Reset(o->AddComponent<RigidBody>());
+             a->DurationWithGround = 0;
+         },
+         [](SceneObject* o) { return !o->GetComponent<AirVehicle>()->main; }},
+        {"Speed NaN",
+         [](SceneObject* o) {
+             auto* a = o->AddComponent<AirVehicle>();
+             a->main.Reset(o->AddComponent<RigidBody>());
+             a->Speed = nan;
+         },
+         [](SceneObject* o) { return !o->GetComponent<AirVehicle>()->main; }},
+        {"MinAngle above MaxAngle",
+         [](SceneObject* o) {
+             auto* t = o->AddComponent<Stationary>();
+             t->MinAngle = 90;
+             t->MaxAngle = 10;
+         },
+         [](SceneObject* o) {
+             return o->GetComponent<Stationary>()->ClampedAngle({0, 0}, {0, 5}) == 0;
+         }},
+        {"TimeShoot inf", [](SceneObject* o) { o->AddComponent<Hwacha>()->TimeShoot = inf; },
+         [](SceneObject* o) {
+             auto* h = o->GetComponent<Hwacha>();
+             h->OnActive();
+             return !h->firing();
+         }},
+        {"RateLoadShoot -1", [](SceneObject* o) { o->AddComponent<Hwacha>()->RateLoadShoot = -1; },
+         [](SceneObject* o) { return o->GetComponent<Hwacha>()->TimeShoot == 0; }},
+        {"rotor Speed NaN", [](SceneObject* o) { o->AddComponent<RotateFanHelicopter>()->Speed = nan; },
+         [](SceneObject* o) { return o->GetComponent<RotateFanHelicopter>()->Speed == 0; }},
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = SceneObject::Create(c.what);
+        o->SetActive(false);
+        c.bad(o);
+        int errors = Log::ErrorCount();
+        Log::SetQuiet(true);
+        o->SetActive(true);
+        Log::SetQuiet(false);
+        EXPECT_EQ(Log::ErrorCount(), errors + 1) << c.what;
+        EXPECT_TRUE(c.safe(o)) << c.what;
+        Destroy(o);
+    }
 }
 }  // namespace

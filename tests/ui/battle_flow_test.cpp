@@ -203,6 +203,24 @@ TEST(BattleSelect, TheLastItemOfEveryTabIsScrolledIntoViewAndPicked) {
         << ReadAll(dir.File("log.txt"));
     EXPECT_EQ(LoadJson(dir.Path() / "end.json")["menu"]["selection"]["codeName"], last);
 }
+
+// Vehicles picked from far along the Military list and tapped onto the map spawn as vehicles.
+TEST(BattleSelect, VehiclesPickedFromTheMenuAndTappedSpawnAsVehicles) {
+    TempDir dir;
+    std::ofstream(dir.File("select.txt")) << std::string(kIntoBattle) +
+                                                 "select MissileLauncher\ntap-world -20 4\nwait 1\nselect Minigun\n"
+                                                 "select Car\ntap-world -10 4\nwait 1\ndump spawned.json\n";
+    ASSERT_EQ(RunSandbox("--seed 1 --services consent=none --script select.txt --data-dir data", dir.Path().string(),
+                         dir.File("log.txt")),
+              0);
+    List spawned;
+    Json dump = LoadJson(dir.Path() / "spawned.json");
+    for (const Json& item : dump["items"]) {
+        spawned.push_back(item["code"]);
+        EXPECT_TRUE(item.contains("vehicle")) << item["code"];
+    }
+    EXPECT_EQ(spawned, (List{"MissileLauncher", "Car"}));
+}
 // --list prints every tab in menu order with the code names the catalog lets a player spawn.
 TEST(CatalogList, ListPrintsEveryTabWithItsCodeNames) {
     TempDir dir;

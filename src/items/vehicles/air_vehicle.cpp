@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "items/item_hooks.h"
+#include "platform/base/log.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflect.h"
@@ -12,6 +13,18 @@
 #include "platform/time/tween.h"
 #include "units/balance.h"
 #include "units/unit.h"
+
+void AirVehicle::Awake() {
+    bool sound = true;
+    for (float v : {DurationWithGround, SpeedUp, RangeHold, Speed})
+        sound = sound && std::isfinite(v) && v >= 0 && v <= MaxAuthored;
+    if (!sound || DurationWithGround <= 0) {
+        Log::Error("AirVehicle '" + gameObject()->name() + "': DurationWithGround must be finite, above 0, SpeedUp, " +
+                   "RangeHold and Speed finite from 0, all at most " + std::to_string(int(MaxAuthored)) +
+                   "; it does not fly");
+        main.Reset();
+    }
+}
 
 void AirVehicle::SetGravity(float scale) {
     for (const Ref<RigidBody>& rb : rgs)
@@ -46,6 +59,7 @@ void AirVehicle::OnMoveUp() {
     } else {
         Hold();
     }
+    if (!isTarget && sideways_ != 0) main->MovePosition(main->position() + Vector2{sideways_ * Time::deltaTime, 0});
 }
 
 void AirVehicle::Climb() {
@@ -98,4 +112,4 @@ void AirVehicle::UnMove() {
 
 REFLECT(AirVehicle, Component, FIELD(rgs), FIELD(isGround), FIELD(DurationWithGround), FIELD(SpeedUp), FIELD(main),
         FIELD(balance), FIELD(FirstHolding), FIELD(afterHolding), FIELD(isTarget), FIELD(RangeHold), FIELD(Speed),
-        METHOD(OnMoveUp), METHOD(UnMove))
+        METHOD(OnMoveUp), METHOD(UnMove), METHOD(SetMove), METHOD(StopMove))

@@ -4,9 +4,12 @@
 // height it drops its gravity and damps its speed to a standstill again and again, turning
 // upright, so it hangs there and climbs again when it sinks. In chase mode it flies toward the
 // point DurationWithGround above the nearest living unit until it is within RangeHold of it.
+// Outside chase mode the drive buttons fly it sideways at the drive value, in units a second.
+#include <cmath>
 #include <vector>
 
 #include "platform/scene/object.h"
+#include "util/float_event.h"
 
 class Balance;
 class RigidBody;
@@ -22,17 +25,23 @@ public:
     Ref<Balance> balance;
     bool FirstHolding = true;
     bool afterHolding = false;
-    bool isTarget = false;         // chase mode
-    float RangeHold = 3;           // chasing stops this near
-    float Speed = 0.5f;            // chasing speed
+    bool isTarget = false;  // chase mode
+    float RangeHold = 3;    // chasing stops this near
+    float Speed = 0.5f;     // chasing speed
 
     static constexpr float DampSeconds = 0.6f;
+    static constexpr float MaxAuthored = 1000;  // bound of the heights, ranges, climb and speed
     static constexpr float UprightRate = 1500;
 
     void OnMoveUp();
     void UnMove();
+    void SetMove(const DataFloatEvent& e) { sideways_ = std::isfinite(e.data) ? e.data : 0; }
+    void StopMove() { sideways_ = 0; }
     // Whether the vehicle is below its hover height over the ground (normal mode's test).
     bool TooLowOverGround() const;
+
+protected:
+    void Awake() override;
 
 private:
     void Climb();
@@ -41,4 +50,5 @@ private:
     void SetGravity(float scale);
     void SetBalance(bool on);
     Unit* NearestUnit(float& dis) const;
+    float sideways_ = 0;
 };

@@ -3,9 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/reflect.h"
+
+void DrivingController::Awake() {
+    bool sound = std::isfinite(OriginSpeed) && std::isfinite(MaxTimeHoldMove) &&
+                 std::fabs(OriginSpeed) <= MaxAuthored && MaxTimeHoldMove >= 0 && MaxTimeHoldMove <= MaxAuthored;
+    if (!sound) {
+        Log::Error("DrivingController '" + gameObject()->name() + "': OriginSpeed must be finite, at most " +
+                   std::to_string(int(MaxAuthored)) +
+                   " either way, MaxTimeHoldMove finite from 0 to that; it does not drive");
+        OriginSpeed = MaxTimeHoldMove = 0;
+    }
+}
 
 void DrivingController::Start() {
     if (AllCollider.empty())
@@ -30,8 +42,7 @@ void DrivingController::Setactive(bool isAvt) {
 
 float DrivingController::DriveValue(float Direction) const {
     if (std::isnan(Direction)) return 0;
-    float bound = std::abs(MaxTimeHoldMove);
-    return std::clamp(Direction, -bound, bound) * OriginSpeed;
+    return std::clamp(Direction, -MaxTimeHoldMove, MaxTimeHoldMove) * OriginSpeed;
 }
 
 void DrivingController::MoveHorizontal(float Direction) {

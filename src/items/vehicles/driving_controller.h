@@ -15,16 +15,16 @@ class Collider;
 class DrivingController : public Component, public IPoolObject {
 public:
     std::string CodeName;
-    float OriginSpeed = 1;                // drive speed per unit of direction
+    float OriginSpeed = 1;                   // drive speed per unit of direction
     std::vector<Ref<Collider>> AllCollider;  // never touch each other; empty: every collider of the vehicle
-    bool IsActive = false;                // switched on
-    float MaxTimeHoldMove = 3;            // bound of the drive value
-    EventList<> OnActive;                 // every frame while switched on
-    EventList<> OnUnActive;               // switched off
-    EventList<> OnForceActive;            // the panel's special button
-    FloatEvent OnMoveHorizontal;          // direction × OriginSpeed
-    EventList<> OnUnMoveHorizontal;       // driving stopped (and once when the vehicle is made)
-    bool IsMoving = false;                // driving
+    bool IsActive = false;                   // switched on
+    float MaxTimeHoldMove = 3;               // bound of the drive value
+    EventList<> OnActive;                    // every frame while switched on
+    EventList<> OnUnActive;                  // switched off
+    EventList<> OnForceActive;               // the panel's special button
+    FloatEvent OnMoveHorizontal;             // direction × OriginSpeed
+    EventList<> OnUnMoveHorizontal;          // driving stopped (and once when the vehicle is made)
+    bool IsMoving = false;                   // driving
 
     void Setactive(bool isAvt);
     void MoveHorizontal(float Direction);
@@ -39,7 +39,10 @@ public:
     void OnDespawn() override;
     void OnCreated() override {}
 
+    static constexpr float MaxAuthored = 100000;  // bound of OriginSpeed and MaxTimeHoldMove
+
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 };

@@ -3,9 +3,21 @@
 #include "items/activity_driving.h"
 #include "items/firearms/shooter.h"
 #include "items/vehicles/driving_controller.h"
+#include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/scene/reflect.h"
 #include "platform/time/time.h"
+
+void Hwacha::Awake() {
+    bool sound = std::isfinite(TimeShoot) && std::isfinite(RateLoadShoot) && TimeShoot >= 0 && RateLoadShoot >= 0 &&
+                 TimeShoot <= MaxSeconds && RateLoadShoot <= MaxSeconds;
+    if (!sound) {
+        Log::Error("Hwacha '" + gameObject()->name() + "': TimeShoot and RateLoadShoot must be finite, from 0 to " +
+                   std::to_string(int(MaxSeconds)) + " s; no volleys");
+        TimeShoot = 0;
+        RateLoadShoot = MaxSeconds;
+    }
+}
 
 void Hwacha::OnActive() {
     m_TimeShoot = Time::time + TimeShoot;

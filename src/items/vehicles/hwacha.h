@@ -8,8 +8,8 @@ class Shooter;
 
 class Hwacha : public Component {
 public:
-    float TimeShoot = 3;        // volley duration
-    double m_TimeShoot = -1;    // volley end time (game seconds)
+    float TimeShoot = 3;      // volley duration
+    double m_TimeShoot = -1;  // volley end time (game seconds)
     Ref<Shooter> shooter;
     Ref<ActivityDriving> activityDriving;
     float RateLoadShoot = 0.2f;
@@ -20,6 +20,9 @@ public:
     void OnActive();
     bool firing() const;
 
+    static constexpr float MaxSeconds = 60;  // bound of TimeShoot and RateLoadShoot
+
 protected:
+    void Awake() override;
     void Update() override;
 };

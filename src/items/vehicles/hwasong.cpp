@@ -23,6 +23,10 @@ void Hwasong::ActiveHwasong() {
     });
 }
 
+void Hwasong::OnDespawn() {
+    if (!isBeginActive) Destroy(gameObject());
+}
+
 void Hwasong::FollowCable() {
     if (!GayDay || !pivotLine1 || !pivotLine2) return;
     GayDay->SetPosition(0, pivotLine1->position());

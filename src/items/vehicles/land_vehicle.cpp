@@ -1,12 +1,19 @@
 #include "items/vehicles/land_vehicle.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/base/log.h"
 #include "platform/physics/joints.h"
 #include "platform/scene/reflect.h"
 
 void LandVehicle::Awake() {
+    if (!std::isfinite(SpeedActive) || std::fabs(SpeedActive) > MaxSpeed) {
+        Log::Error("LandVehicle '" + gameObject()->name() + "': SpeedActive must be finite, at most " +
+                   std::to_string(int(MaxSpeed)) + " either way; 0 used");
+        SpeedActive = 0;
+    }
     if (wheelJoint2s.empty())
         for (WheelJoint* w : GetComponents<WheelJoint>()) wheelJoint2s.emplace_back(w);
 }
@@ -40,5 +47,4 @@ void LandVehicle::UnMove() {
 
 REFLECT(LandVehicle, Component, FIELD(wheelJoint2s), FIELD(SpeedActive),
         reflect_b.Method("SetMove", static_cast<void (LandVehicle::*)(const DataFloatEvent&)>(&LandVehicle::SetMove)),
-        reflect_b.Method("SetMoveActive", static_cast<void (LandVehicle::*)()>(&LandVehicle::SetMove)),
-        METHOD(UnMove))
+        reflect_b.Method("SetMoveActive", static_cast<void (LandVehicle::*)()>(&LandVehicle::SetMove)), METHOD(UnMove))

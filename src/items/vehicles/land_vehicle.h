@@ -13,9 +13,10 @@ class WheelJoint;
 class LandVehicle : public Component {
 public:
     std::vector<Ref<WheelJoint>> wheelJoint2s;  // empty: the wheel joints of its own object
-    float SpeedActive = 3000;  // wheel speed of the plain drive call
+    float SpeedActive = 3000;                   // wheel speed of the plain drive call
 
     static constexpr float MotorTorque = 10000;
+    static constexpr float MaxSpeed = 100000;  // bound of SpeedActive (degrees a second)
 
     void SetMove(float value);
     void SetMove(const DataFloatEvent& e) { SetMove(e.data); }

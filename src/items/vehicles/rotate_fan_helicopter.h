@@ -8,5 +8,10 @@ public:
     Ref<Transform> Fan;  // own when empty
     float Speed = 1440;  // degrees a second
 
+    static constexpr float MaxSpeed = 100000;
+
     void OnActive();
+
+protected:
+    void Awake() override;
 };

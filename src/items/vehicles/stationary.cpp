@@ -6,9 +6,20 @@
 #include "items/firearms/shooter.h"
 #include "items/item_hooks.h"
 #include "items/vehicles/seat_drive.h"
+#include "platform/base/log.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflect.h"
 #include "units/unit.h"
+
+void Stationary::Awake() {
+    if (!std::isfinite(MinAngle) || !std::isfinite(MaxAngle) || MinAngle > MaxAngle || MinAngle < -360 ||
+        MaxAngle > 360) {
+        Log::Error("Stationary '" + gameObject()->name() +
+                   "': MinAngle and MaxAngle must be finite, from -360 to 360, MinAngle not above MaxAngle; it holds "
+                   "its gun level");
+        MinAngle = MaxAngle = 0;
+    }
+}
 
 void Stationary::Update() {
     if (!OnParentActive) FindTarget();
@@ -27,7 +38,7 @@ Unit* Stationary::Target() const {
 float Stationary::ClampedAngle(Vector2 gun, Vector2 target) const {
     Vector2 d = target - gun;
     float a = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
-    return std::clamp(a, std::min(MinAngle, MaxAngle), std::max(MinAngle, MaxAngle));
+    return std::clamp(a, MinAngle, MaxAngle);
 }
 
 void Stationary::FindTarget() {

@@ -16,10 +16,10 @@ public:
     Ref<Shooter> shooter;
     float MaxAngle = 170;
     float MinAngle = -5;
-    bool OnParentActive = false;          // aims only when told (FindTarget)
-    bool IsLookAt = false;                // free aim instead of the clamped angle
-    std::vector<Ref<Unit>> unitsMain;     // never targeted
-    Ref<SeatDrive> seatDrive;             // its seated unit is never targeted
+    bool OnParentActive = false;       // aims only when told (FindTarget)
+    bool IsLookAt = false;             // free aim instead of the clamped angle
+    std::vector<Ref<Unit>> unitsMain;  // never targeted
+    Ref<SeatDrive> seatDrive;          // its seated unit is never targeted
 
     // Aims at the nearest unit and fires a paced shot; nothing without a target.
     void FindTarget();
@@ -29,6 +29,7 @@ public:
     float ClampedAngle(Vector2 gun, Vector2 target) const;
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:

@@ -1,32 +1,32 @@
 #pragma once
 // A vehicle's two sounds: the motor loops while it drives, the running loop (rotor, engine hum)
 // while it is switched on. Starting a sound that already plays does nothing, so the calls may come
-// every frame; both stop when the vehicle leaves the battle (back to its pool or destroyed).
+// every frame; both stop when the vehicle leaves the battle (back to its pool or destroyed). Two
+// cars share one motor voice, which stops with the last of them.
 #include <string>
 
 #include "platform/scene/object.h"
+#include "util/shared_loop.h"
 
 class VehicleSounds : public Component {
 public:
     std::string MotorSound;
     std::string LoopSound;
 
-    void StartMotor() { Start(MotorSound, motor_); }
-    void StopMotor() { Stop(MotorSound, motor_); }
-    void StartLoop() { Start(LoopSound, loop_); }
-    void StopLoop() { Stop(LoopSound, loop_); }
-    bool motorPlaying() const { return motor_; }
-    bool loopPlaying() const { return loop_; }
+    void StartMotor() { Hold(motor_, MotorSound); }
+    void StopMotor() { motor_.Stop(); }
+    void StartLoop() { Hold(loop_, LoopSound); }
+    void StopLoop() { loop_.Stop(); }
 
 protected:
-    void OnDisable() override { StopAll(); }
-
-private:
-    void StopAll() {
+    void OnDisable() override {
         StopMotor();
         StopLoop();
     }
-    static void Start(const std::string& name, bool& playing);
-    static void Stop(const std::string& name, bool& playing);
-    bool motor_ = false, loop_ = false;
+
+private:
+    static void Hold(SharedLoop& loop, const std::string& name) {
+        if (!loop.on()) loop.Start(name);
+    }
+    SharedLoop motor_, loop_;
 };

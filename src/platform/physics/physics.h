@@ -90,6 +90,12 @@ void ResetSettings();
 std::vector<Collider*> OverlapCircleAll(Vector2 point, float radius, int layerMask = DefaultRaycastLayers);
 // The first of them, or null.
 Collider* OverlapCircle(Vector2 point, float radius, int layerMask = DefaultRaycastLayers);
+// Every collider whose shape holds the point, the one drawn on top first: by the draw order of the
+// nearest renderer on its object or above it (colliders drawn by nothing last), the later made
+// on top among equals. What a finger pressing there touches.
+std::vector<Collider*> OverlapPointAll(Vector2 point, int layerMask = DefaultRaycastLayers);
+// The topmost of them, or null.
+Collider* OverlapPoint(Vector2 point, int layerMask = DefaultRaycastLayers);
 // Fills `results` (cleared first) with the colliders the filter lets through; returns the count.
 int OverlapCircle(Vector2 point, float radius, const ContactFilter& filter, std::vector<Collider*>& results);
 

@@ -6,6 +6,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/render_component.h"
 
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
@@ -164,6 +165,32 @@ namespace Physics {
 
 std::vector<Collider*> OverlapCircleAll(Vector2 point, float radius, int layerMask) {
     return Overlapping(point, radius, layerMask, queriesHitTriggers());
+}
+
+std::vector<Collider*> OverlapPointAll(Vector2 point, int layerMask) {
+    std::vector<Collider*> out;
+    b2Vec2 p = ToB2(point);
+    EachFixture(Box(point, point), layerMask, queriesHitTriggers(), [&](b2Fixture* f, Collider* c) {
+        if (f->TestPoint(p)) out.push_back(c);
+    });
+    std::sort(out.begin(), out.end(), ByCreation);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    auto drawnBy = [](const Collider* c) -> const RenderComponent* {
+        for (const Transform* t = c->transform(); t; t = t->parent())
+            if (auto* r = t->gameObject()->GetComponent<RenderComponent>()) return r;
+        return nullptr;
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const Collider* a, const Collider* b) {
+        const RenderComponent *ra = drawnBy(a), *rb = drawnBy(b);
+        if (!ra || !rb) return ra && !rb;
+        return rb->sortKey() < ra->sortKey();
+    });
+    return out;
+}
+
+Collider* OverlapPoint(Vector2 point, int layerMask) {
+    auto all = OverlapPointAll(point, layerMask);
+    return all.empty() ? nullptr : all[0];
 }
 
 Collider* OverlapCircle(Vector2 point, float radius, int layerMask) {

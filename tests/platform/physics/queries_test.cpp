@@ -1,5 +1,6 @@
 #include "collider_names.h"
 #include "physics_fixture.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace {
 
@@ -38,6 +39,27 @@ TEST_F(QueryTest, OverlapCircleFindsEveryColliderItTouchesInCreationOrder) {
     row[2]->gameObject()->SetLayer(3);
     // A circle wholly inside a collider overlaps it.
     EXPECT_EQ(Names(Physics::OverlapCircleAll({8, 0}, 0.1f)), V{"Box4"});
+}
+
+// A point pick finds the colliders whose shapes hold the point, the one drawn on top first: a
+// crate drawn over a wall wins wherever they overlap, whichever was made first; colliders drawn by
+// nothing come last; a point beside every shape finds nothing, and layers filter as elsewhere.
+TEST_F(QueryTest, APointPickFindsWhatIsDrawnOnTopUnderThePoint) {
+    auto drawn = [&](const std::string& name, Vector2 at, Vector2 size, int order) {
+        SceneObject* o = Make(name, at);
+        o->AddComponent<BoxCollider>()->SetSize(size);
+        if (order >= 0) o->AddComponent<SpriteRenderer>()->sortingOrder = order;
+        return o;
+    };
+    drawn("Crate", {0.5f, 0}, {1, 1}, 5);
+    drawn("Wall", {0, 0}, {4, 4}, 1);
+    SceneObject* hidden = drawn("Probe", {0.4f, 0}, {0.5f, 0.5f}, -1);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Names(Physics::OverlapPointAll({0.5f, 0})), (V{"Crate", "Wall", "Probe"}));
+    EXPECT_EQ(Physics::OverlapPoint({-1.5f, 1.5f})->gameObject()->name(), "Wall");
+    EXPECT_EQ(Physics::OverlapPoint({5, 0}), nullptr);
+    hidden->SetLayer(3);
+    EXPECT_EQ(Names(Physics::OverlapPointAll({0.5f, 0}, 1 << 3)), V{"Probe"});
 }
 
 TEST_F(QueryTest, TriggersAndInertCollidersInQueries) {
