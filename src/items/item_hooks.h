@@ -8,6 +8,7 @@
 #include "platform/base/math.h"
 #include "util/hook_table.h"
 
+class Collider;
 class RigidBody;
 class MaterialCustom;
 class Unit;
@@ -24,6 +25,9 @@ struct ItemHooks : HookTable<ItemHooks> {
     std::function<Unit*(const std::string& codeName, Vector3 pos)> SpamUnit;
     // The nearest living unit to a point apart from those listed, with its distance.
     std::function<Unit*(Vector3 center, float& dis, const std::vector<Unit*>& except)> GetNearestUnitExcept;
+    // The nearest living unit to a point none of whose body parts' colliders are listed, with its
+    // distance.
+    std::function<Unit*(Vector3 center, float& dis, const std::vector<Collider*>& except)> GetNearestEnemyWithList;
     // A map object the player placed, for the undo of placed objects.
     std::function<void(SceneObject*)> AddObjectSpawn;
     // An item spawned by code name at a world point as a player's spawn is (handed that point);

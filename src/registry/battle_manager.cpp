@@ -140,6 +140,9 @@ void BattleManager::Awake() {
     itemHooks.GetNearestUnitExcept = [this](Vector3 center, float& dis, const std::vector<Unit*>& except) {
         return GetNearestEnemy(center, dis, {}, true, except);
     };
+    itemHooks.GetNearestEnemyWithList = [this](Vector3 center, float& dis, const std::vector<Collider*>& except) {
+        return GetNearestEnemyWithList(center, dis, except, true);
+    };
     SpawnHooks::Get().BattleCamera = [this] { return CamBattle ? CamBattle.Get() : Camera::main(); };
     StateDump::AddSection("items", [this] {
         Json list = Json::array();
@@ -170,6 +173,7 @@ void BattleManager::OnDestroy() {
     itemHooks.SpawnItem = nullptr;
     itemHooks.SpamUnit = nullptr;
     itemHooks.GetNearestUnitExcept = nullptr;
+    itemHooks.GetNearestEnemyWithList = nullptr;
 }
 
 std::shared_ptr<Template> BattleManager::ItemTemplate(const std::string& codeName) const {

@@ -10,6 +10,7 @@
 #include "items/vehicles/tunnel_military.h"
 #include "items/vehicles/ufo_action.h"
 #include "items/vehicles/ufo_light.h"
+#include "items/vehicles/ufo_line.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "pools/pool.h"
@@ -190,6 +191,56 @@ TEST_F(FlyoverTest, TheBoltShovesABodyDownAndBurstsOnTheGround) {
     Seconds(1);  // 9 units a second down to the floor at y = -1.5
     EXPECT_FALSE(bolt->activeSelf()) << "burst on the ground";
     EXPECT_FALSE(Live("Explosion").empty()) << "its burst shows";
+}
+
+// A beam swept onto a unit's side touches a hand first: the unit is taken whole, and let go whole
+// only once its last part in the beam has left.
+TEST_F(FlyoverTest, ABeamTouchingOnePartOfAUnitTakesTheWholeUnitAndLetsItGoWhenItHasLeft) {
+    Unit* u = SpawnUnit("Human", {0, -0.2f});
+    Frames(30);
+    float edge = -1e9f;
+    for (const Ref<BodyParts>& bp : u->bodyParts)
+        if (bp && bp->polygonCollider) edge = std::max(edge, bp->polygonCollider->bounds().max().x);
+    SceneObject* beamObj = SceneObject::Create("Beam");
+    auto* action = beamObj->AddComponent<UFOAction>();
+    beamObj->transform()->SetPosition({edge + 0.2f, 0, 0});
+    auto* box = beamObj->AddComponent<BoxCollider>();
+    box->SetTrigger(true);
+    box->SetSize({0.6f, 6});
+    auto* line = beamObj->AddComponent<UFOLine>();
+    line->UFOAction.Reset(action);
+    line->gravityLift = -0.3f;
+    Frames(2);
+    ASSERT_FALSE(action->collidersStay.empty()) << "the beam reaches the unit's outermost part";
+    for (const Ref<BodyParts>& bp : u->bodyParts) {
+        if (!bp || !bp->polygonCollider) continue;
+        EXPECT_TRUE(std::any_of(action->collidersStay.begin(), action->collidersStay.end(),
+                                [&](const Ref<Collider>& c) { return c == bp->polygonCollider; }))
+            << bp->Codename << " is caught with the rest";
+        EXPECT_LT(bp->polygonCollider->attachedRigidbody()->gravityScale(), 0) << bp->Codename << " floats";
+    }
+    beamObj->transform()->SetPosition({edge + 10, 0, 0});
+    Frames(2);
+    EXPECT_TRUE(action->collidersStay.empty()) << "out of the beam, nothing of it stays listed";
+    for (RigidBody* rb : Bodies(u)) EXPECT_FLOAT_EQ(rb->gravityScale(), 1);
+}
+
+// Dropped from a driven ship's hatch, the bolt starts inside the ship's own beam.
+TEST_F(FlyoverTest, TheBoltLeavesTheShipThatDropsItAlone) {
+    SceneObject* ship = SceneObject::Create("Ship");
+    ship->transform()->SetPosition({0, 4, 0});
+    RigidBody* rb = ship->AddComponent<RigidBody>();
+    rb->SetGravityScale(0);
+    SceneObject* beam = SceneObject::Create("Beam");
+    beam->transform()->SetParent(ship->transform(), false);
+    auto* box = beam->AddComponent<BoxCollider>();
+    box->SetTrigger(true);
+    box->SetSize({1, 4});
+    SceneObject* bolt = GameObjectExtension::Spawn(Template::Load("Vehicles/UFOBolt"), {0, 4, 0}, ship->transform());
+    ASSERT_TRUE(bolt);
+    Seconds(0.2f);
+    EXPECT_NEAR(rb->velocity().y, 0, 0.01f) << "the ship is not shoved";
+    EXPECT_TRUE(bolt->activeSelf());
 }
 
 TEST_F(FlyoverTest, TheDiggerFollowsItsPathPointByPointAndEatsTheCellsOnIt) {

@@ -1,5 +1,10 @@
 // Vehicles as the sandbox binary runs them headless on the generated map: a seated unit driving a
-// car across the map and over a crater, and a tank shelling a unit while its crew is spared.
+// car across the map and over a crater, a tank shelling a unit while its crew is spared, and the
+// UFO hunting a unit down and beaming it up.
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "support/map_script_run.h"
 
 namespace {
@@ -54,5 +59,44 @@ TEST_F(VehicleRun, ATankSwitchedOnShellsTheNearestUnitButNotItsCrew) {
     EXPECT_LT(after[1]["hp"].get<float>(), before[1]["hp"].get<float>() - 40) << "a shell landed on the soldier";
     ExpectPicture("aim.png");
     ExpectPicture("shelled.png");
+}
+TEST_F(VehicleRun, TheUFOSwitchedOnReachesAUnitBeamsItUpAndLetsItDown) {
+    std::string script =
+        "spawn-item UFO -22 2\nwait 1\nspawn-unit Human -12 1\nwait 1\ndump parked.json\n"
+        "call item#0 DrivingController.Setactive true\ncamera -14 3 6\n";
+    // A look every half second while it closes in, beams and lets go.
+    const int looks = 14;
+    for (int i = 0; i < looks; i++) {
+        script += fmt::format("wait 0.5\ndump look{}.json\n", i);
+        if (i == 10) script += "screenshot lifted.png\n";
+    }
+    script += "screenshot down.png\n";
+    Run(script);
+    Json parked = Dump("parked.json");
+    ASSERT_EQ(parked["units"].size(), 1u);
+    const float standing = parked["units"][0]["position"][1].get<float>();
+    EXPECT_FALSE(Item(parked, "UFO")["vehicle"]["on"].get<bool>());
+    float highest = standing;
+    int highestAt = -1;
+    for (int i = 0; i < looks; i++) {
+        Json d = Dump(fmt::format("look{}.json", i));
+        ASSERT_EQ(d["units"].size(), 1u);
+        const Json& u = d["units"][0];
+        EXPECT_FALSE(u["dead"].get<bool>());
+        float y = u["position"][1].get<float>();
+        if (y > highest) highest = y, highestAt = i;
+        if (i >= 7) {
+            const Json& ufo = Item(d, "UFO");
+            EXPECT_TRUE(ufo["vehicle"]["on"].get<bool>());
+            EXPECT_LT(std::fabs(X(ufo) - X(u)), 2) << "hovering over its catch, look " << i;
+            EXPECT_GT(ufo["position"][1].get<float>(), standing + 2.5f) << "above it, look " << i;
+        }
+    }
+    EXPECT_GT(highest, standing + 1) << "beamed up";
+    Json last = Dump(fmt::format("look{}.json", looks - 1));
+    EXPECT_LT(last["units"][0]["position"][1].get<float>(), standing + 0.3f) << "let go and shoved back down";
+    EXPECT_LT(highestAt, looks - 1);
+    ExpectPicture("lifted.png");
+    ExpectPicture("down.png");
 }
 }  // namespace

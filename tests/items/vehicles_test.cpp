@@ -23,6 +23,7 @@
 #include "items/vehicles/seat_drive.h"
 #include "items/vehicles/stationary.h"
 #include "items/vehicles/tesla_mech.h"
+#include "items/vehicles/ufo_action.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -415,6 +416,113 @@ TEST_F(Vehicles, AFighterChasesTheNearestUnitUntilItIsWithinRange) {
     EXPECT_GT(start, 20);
     EXPECT_LE(end, jet->RangeHold + 0.5f) << "closed in and stopped within its range";
     EXPECT_GT(jet->main->position().y, target->PosMain().y + 2) << "from above";
+}
+
+// A bare chasing saucer with a beam list, switched on: no gravity, so every move it makes is its own.
+struct Chaser {
+    SceneObject* obj;
+    RigidBody* rb;
+    AirVehicle* air;
+    UFOAction* beam;
+    Chaser(Vector2 at, float speed, float rangeHold, float height) {
+        obj = SceneObject::Create("Saucer");
+        obj->transform()->SetPosition({at.x, at.y, 0});
+        SceneObject::Create("Hatch")->transform()->SetParent(obj->transform(), false);
+        rb = obj->AddComponent<RigidBody>();
+        rb->SetGravityScale(0);
+        beam = obj->AddComponent<UFOAction>();
+        air = obj->AddComponent<AirVehicle>();
+        air->isTarget = true;
+        air->Speed = speed;
+        air->RangeHold = rangeHold;
+        air->DurationWithGround = height;
+        air->isGround = 1 << Layers::NameToLayer("Ground");
+        air->main.Reset(rb);
+        air->rgs = {Ref<RigidBody>(rb)};
+        air->UFOAction.Reset(beam);
+        auto* d = obj->AddComponent<DrivingController>();
+        d->OnActive.AddListener([this] { air->OnMoveUp(); });
+        d->Setactive(true);
+    }
+    Vector2 at() const { return rb->position(); }
+    void Beam(Unit* u) const {
+        for (const Ref<BodyParts>& bp : u->bodyParts)
+            if (bp && bp->polygonCollider) beam->Catch(bp->polygonCollider.Get());
+    }
+};
+
+TEST_F(Vehicles, ChasingStepsAtMostSpeedTimesTheFrameTowardAboveTheUnitAndHoldsWithinRange) {
+    Unit* target = SpawnUnit("Human", {6, 0});
+    ASSERT_TRUE(target);
+    target->rgMainMovement->SetBodyType(RigidBodyType::Kinematic);
+    Chaser ufo({-6, 2}, 2.5f, 3.5f, 3);
+    Frames(1);  // switched on: its first move lands with the next step
+    auto goal = [&] { return target->rgMainMovement->position() + Vector2{0, 3}; };
+    float most = ufo.air->Speed * kFrame, longest = 0;
+    int frames = 0;
+    while (Vector2::Distance(ufo.at(), target->PosMain()) > ufo.air->RangeHold && frames < 500) {
+        Vector2 before = ufo.at();
+        float toGoal = Vector2::Distance(before, goal());
+        Frames(1);
+        longest = std::max(longest, Vector2::Distance(before, ufo.at()));
+        EXPECT_LT(Vector2::Distance(ufo.at(), goal()), toGoal) << "frame " << frames;
+        frames++;
+    }
+    EXPECT_LE(longest, most * 1.01f) << "never faster than its speed";
+    EXPECT_GT(longest, most * 0.9f) << "and at its speed while far";
+    float d = Vector2::Distance(ufo.at(), target->PosMain());
+    EXPECT_LE(d, ufo.air->RangeHold + 1e-3f);
+    EXPECT_GT(d, ufo.air->RangeHold - most * 1.01f) << "stopped as soon as it came within range";
+    Vector2 held = ufo.at();
+    Seconds(1);
+    EXPECT_LT(Vector2::Distance(held, ufo.at()), 0.05f) << "holding where it came within range";
+    EXPECT_FLOAT_EQ(ufo.rb->gravityScale(), 0);
+}
+
+TEST_F(Vehicles, ABeamedUnitIsNotChasedWhileInTheBeamList) {
+    Unit* nearUnit = SpawnUnit("Human", {-2, 0});
+    Unit* farUnit = SpawnUnit("Human", {8, 0});
+    ASSERT_TRUE(nearUnit && farUnit);
+    for (Unit* u : {nearUnit, farUnit}) u->rgMainMovement->SetBodyType(RigidBodyType::Kinematic);
+    Chaser ufo({-2, 4}, 3, 1, 3);
+    ufo.Beam(nearUnit);
+    // An entry whose collider is gone is dropped, not counted.
+    SceneObject* gone = SceneObject::Create("Gone");
+    ufo.beam->Catch(gone->AddComponent<BoxCollider>());
+    size_t listed = ufo.beam->collidersStay.size();
+    Destroy(gone);
+    Seconds(1);
+    EXPECT_EQ(ufo.beam->collidersStay.size(), listed - 1);
+    EXPECT_GT(ufo.at().x, -2 + 2.5f) << "off toward the unit outside the beam";
+    // Let go of the near unit: it is the nearest again and the saucer turns back to it.
+    for (const Ref<Collider>& c : std::vector<Ref<Collider>>(ufo.beam->collidersStay)) ufo.beam->Release(c.Get());
+    float x = ufo.at().x;
+    Frames(5);
+    EXPECT_LT(ufo.at().x, x) << "back toward the unit let go";
+}
+
+TEST_F(Vehicles, WithEveryUnitBeamedTheSaucerClimbsOnlyWhenItsBeamHoldsGroundWithinItsHeight) {
+    // The floor's top is at y = -1; the saucer's first child sits at the saucer, 3 above it.
+    struct Case {
+        float height;
+        bool groundBeamed, climbs;
+    };
+    const Case cases[] = {{4, true, true}, {2, true, false}, {4, false, false}};
+    for (const Case& c : cases) {
+        Unit* u = SpawnUnit("Human", {0, 0});
+        ASSERT_TRUE(u);
+        u->rgMainMovement->SetBodyType(RigidBodyType::Kinematic);
+        Chaser ufo({0, 2}, 3, 1, c.height);
+        ufo.Beam(u);  // a unit's part is beamed and near, but it is not ground
+        if (c.groundBeamed)
+            for (Collider* col : Physics::OverlapPointAll({0, -1.2f}, 1 << Layers::NameToLayer("Ground")))
+                ufo.beam->Catch(col);
+        Frames(2);
+        EXPECT_EQ(ufo.rb->gravityScale() < 0, c.climbs) << "height " << c.height << " ground " << c.groundBeamed;
+        Destroy(ufo.obj);
+        Destroy(u->gameObject());
+        Frames(1);
+    }
 }
 
 // A rack that counts the arrows it is told to loose.

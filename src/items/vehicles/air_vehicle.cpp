@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "items/item_hooks.h"
+#include "items/vehicles/ufo_action.h"
 #include "platform/base/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflect.h"
@@ -35,9 +37,32 @@ void AirVehicle::SetBalance(bool on) {
     if (balance) balance->SetForce(on);
 }
 
-Unit* AirVehicle::NearestUnit(float& dis) const {
-    if (!main) return nullptr;
-    return CallHook(ItemHooks::Get().GetNearestUnitExcept, Vector3(main->position()), dis, std::vector<Unit*>{});
+std::vector<Collider*> AirVehicle::Beamed() {
+    std::vector<Collider*> out;
+    if (!UFOAction) return out;
+    std::erase_if(UFOAction->collidersStay, [](const Ref<Collider>& c) { return !c; });
+    for (const Ref<Collider>& c : UFOAction->collidersStay) out.push_back(c.Get());
+    return out;
+}
+
+bool AirVehicle::BeamNearGround(const std::vector<Collider*>& beamed) const {
+    Transform* t = transform();
+    if (t->childCount() == 0) return false;
+    Vector2 from(t->GetChild(0)->position());
+    // The nearest such collider is within reach exactly when any of them is.
+    return std::any_of(beamed.begin(), beamed.end(), [&](const Collider* c) {
+        return ((1 << c->gameObject()->layer()) & isGround) &&
+               Vector2::Distance(from, c->ClosestPoint(from)) <= DurationWithGround;
+    });
+}
+
+bool AirVehicle::TooLowChasing(Unit*& target, float& dis) {
+    target = nullptr;
+    if (!main) return false;
+    std::vector<Collider*> beamed = Beamed();
+    target = CallHook(ItemHooks::Get().GetNearestEnemyWithList, Vector3(main->position()), dis, beamed);
+    if (target) return dis > RangeHold;
+    return BeamNearGround(beamed);
 }
 
 bool AirVehicle::TooLowOverGround() const {
@@ -49,8 +74,8 @@ bool AirVehicle::TooLowOverGround() const {
 void AirVehicle::OnMoveUp() {
     if (!main) return;
     float dis = 0;
-    Unit* target = isTarget ? NearestUnit(dis) : nullptr;
-    bool tooLow = target ? dis > RangeHold : TooLowOverGround();
+    Unit* target = nullptr;
+    bool tooLow = isTarget ? TooLowChasing(target, dis) : TooLowOverGround();
     if (tooLow) {
         FirstHolding = true;
         afterHolding = false;
@@ -112,4 +137,5 @@ void AirVehicle::UnMove() {
 
 REFLECT(AirVehicle, Component, FIELD(rgs), FIELD(isGround), FIELD(DurationWithGround), FIELD(SpeedUp), FIELD(main),
         FIELD(balance), FIELD(FirstHolding), FIELD(afterHolding), FIELD(isTarget), FIELD(RangeHold), FIELD(Speed),
+        FIELD(UFOAction),
         METHOD(OnMoveUp), METHOD(UnMove), METHOD(SetMove), METHOD(StopMove))

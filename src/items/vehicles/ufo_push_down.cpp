@@ -24,7 +24,8 @@ void UFOPushDown::OnTriggerBegin(Collider* other) {
         return;
     }
     RigidBody* rb = other->attachedRigidbody();
-    if (!rb) return;
+    // Dropped from a driven ship's hatch it starts inside that ship's beam: the ship is not shoved.
+    if (!rb || transform()->IsChildOf(rb->transform())) return;
     if (main) Physics::IgnoreCollision(other, main.Get());
     rb->AddForce({0, -forcePush}, ForceMode::Force);
 }
