@@ -26,15 +26,9 @@
 #include "platform/time/loop.h"
 #include "platform/widgets/widget_system.h"
 #include "record_store.h"
+#include "support/noise_picture.h"
 
 namespace {
-Image Noise(std::mt19937& rng, int size) {
-    Image img;
-    img.width = img.height = size;
-    img.rgba.resize(size_t(size) * size_t(size) * 4);
-    for (auto& b : img.rgba) b = uint8_t(rng());
-    return img;
-}
 
 // The headless target stays for every run of the frame benchmark and goes after the scene.
 bool& RendererUp() {
@@ -60,12 +54,12 @@ struct Fixture {
         std::mt19937 rng(59);
         for (int m = 0; m < 20; m++) {
             DataMod mod = game->CreateNewMod(TabType::UNIT, "Human");
-            mod.IconRes = TextureSave::FromImage(Noise(rng, 64));
+            mod.IconRes = TextureSave::FromImage(NoisePicture(rng, 64));
             DataSetupMod setup = *DataSetupMod::Parse(mod.DataSetupMod);
             int photos = 1;  // the icon
             for (auto& [_, part] : setup.bodyparts) {
                 if (photos == 11) break;
-                part.TextureRes = TextureSave::FromImage(Noise(rng, 64));
+                part.TextureRes = TextureSave::FromImage(NoisePicture(rng, 64));
                 photos++;
             }
             mod.DataSetupMod = setup.ToJson();

@@ -15,6 +15,7 @@
 #include "platform/storage/settings.h"
 #include "platform/storage/write_behind.h"
 #include "shell_fixture.h"
+#include "support/noise_picture.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -32,13 +33,6 @@ void WriteAll(const std::string& p, const std::string& bytes) {
 
 constexpr int kMods = 6;
 
-Image Noise(std::mt19937& rng, int size) {
-    Image img;
-    img.width = img.height = size;
-    img.rgba.resize(size_t(size) * size_t(size) * 4);
-    for (auto& b : img.rgba) b = uint8_t(rng());
-    return img;
-}
 
 // The generation a record was saved at, kept as its only "new" mark.
 int Generation(const GamerData& record) { return record.ItemNews.empty() ? -1 : std::stoi(record.ItemNews[0]); }
@@ -203,7 +197,7 @@ TEST_F(RecordSafety, AKillDuringAWriteBehindLeavesAWholeRecordAndCopy) {
         std::mt19937 rng(11);
         for (int m = 0; m < kMods; m++) {
             DataMod mod = game->CreateNewMod(TabType::UNIT, "Human");
-            mod.IconRes = TextureSave::FromImage(Noise(rng, 128));
+            mod.IconRes = TextureSave::FromImage(NoisePicture(rng, 128));
             game->gamerData.AddOrCreateDataMod(mod);
         }
         game->gamerData.ItemNews = {"1"};
