@@ -5,7 +5,6 @@
 
 #include "platform/base/random.h"
 #include "platform/render/enclosing_rect.h"
-#include "platform/render/instance_list.h"
 #include "platform/render/render_context.h"
 #include "platform/time/time.h"
 
@@ -37,19 +36,12 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() { playing_ = emitting_ = false; }
 
-void ParticleSystem::Clear() { particles_.clear(); }
-
-using ParticleSystems = InstanceList<ParticleSystem>;
-
-ParticleSystem::ParticleSystem() { ParticleSystems::Add(this); }
-
-ParticleSystem::~ParticleSystem() { ParticleSystems::Remove(this); }
-
-int ParticleSystem::LiveParticles() {
-    int n = 0;
-    for (const ParticleSystem* p : ParticleSystems::All()) n += int(p->particles_.size());
-    return n;
+void ParticleSystem::Clear() {
+    live_ -= int(particles_.size());
+    particles_.clear();
 }
+
+ParticleSystem::~ParticleSystem() { live_ -= int(particles_.size()); }
 
 int ParticleSystem::BudgetedCount(int wanted, int live, int budget) {
     if (budget <= 0 || wanted <= 0) return std::max(wanted, 0);
@@ -90,6 +82,7 @@ void ParticleSystem::Spawn() {
     p.position = pos;
     p.velocity = dir * speed;
     particles_.push_back(p);
+    live_++;
 }
 
 void ParticleSystem::EmitBursts(double from, double to) {
@@ -109,7 +102,7 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity += g * dt;
         p.position += p.velocity * dt;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+    live_ -= int(std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; }));
 
     if (emitting_) {
         double from = clock_, to = clock_ + dt;

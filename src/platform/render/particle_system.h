@@ -74,11 +74,10 @@ public:
     bool thinUnderLoad = true;
     static inline int particleBudget = 2000;  // 0: no budget
     // Live particles of every system.
-    static int LiveParticles();
+    static int LiveParticles() { return live_; }
     // How many of `wanted` may be emitted with `live` particles out of `budget`.
     static int BudgetedCount(int wanted, int live, int budget);
 
-    ParticleSystem();
     ~ParticleSystem() override;
 
     void Play();
@@ -113,6 +112,7 @@ private:
     void EmitBursts(double from, double to);
     void Spawn();
     std::vector<Particle> particles_;
+    static inline int live_ = 0;  // the particles_ of every system together
     bool playing_ = false, emitting_ = false;
     double clock_ = 0;
     double rateCarry_ = 0;
