@@ -176,7 +176,35 @@ void Unit::Move() {
     rgMainMovement->AddForce({xDir * movementForce * Time::fixedDeltaTime, 0}, ForceMode::Impulse);
 }
 
+void Unit::SleepWhenStill() {
+    constexpr float kStillSpeed = 0.05f, kStillAngle = 1, kTimeToSleep = 0.5f;  // units/s, degrees, s
+    // Turns are read off the rotations since the stillness began: a part its motor turns is at
+    // rest after each step, and one it holds jiggles about a place.
+    bool awake = false, still = true;
+    stillAt_.resize(bodyParts.size(), NAN);
+    for (size_t i = 0; i < bodyParts.size(); i++) {
+        const Ref<BodyParts>& bp = bodyParts[i];
+        RigidBody* rb = bp && !bp->isBrokenBodyPart ? bp->rgBody.Get() : nullptr;
+        if (!rb || !rb->IsAwake()) continue;
+        awake = true;
+        still = still && rb->velocity().SqrMagnitude() <= kStillSpeed * kStillSpeed &&
+                std::fabs(rb->rotation() - stillAt_[i]) <= kStillAngle;
+    }
+    if (!awake || !still) {
+        stillFor_ = 0;
+        for (size_t i = 0; i < bodyParts.size(); i++)
+            stillAt_[i] = bodyParts[i] && bodyParts[i]->rgBody ? bodyParts[i]->rgBody->rotation() : NAN;
+        return;
+    }
+    stillFor_ += Time::fixedDeltaTime;
+    if (stillFor_ < kTimeToSleep) return;
+    stillFor_ = 0;
+    for (const Ref<BodyParts>& bp : bodyParts)
+        if (bp && !bp->isBrokenBodyPart && bp->rgBody) bp->rgBody->Sleep();
+}
+
 void Unit::FixedUpdate() {
+    if (!isDeath && xDir == 0) SleepWhenStill();
     if (xDir != 0) Move();
     if (!MainAnim) return;
     MainAnim->SetBool("Walk", xDir != 0);

@@ -127,5 +127,10 @@ protected:
 private:
     static Routine Spread(Ref<Unit> unit, Ref<BodyParts> part, float delay, float dmg, float rate, bool acid);
     Routine Removal();
+    // Puts the whole unit to sleep once it has stood still for a while: its motors keep nudging
+    // its parts by amounts the physics never counts as rest. A push, a blow or a step wakes it.
+    void SleepWhenStill();
     RoutineHandle removal_;
+    float stillFor_ = 0;
+    std::vector<float> stillAt_;  // rotations of bodyParts when they last came to rest
 };

@@ -48,6 +48,28 @@ TEST_F(Limbs, ABalanceTurnsItsPartTheShortWayAndPausesWhileDragged) {
     EXPECT_NEAR(snap->rotation(), 40, 0.05f);
 }
 
+TEST_F(Limbs, AUnitStandingStillFallsAsleepAndAPushWakesItToStandAgain) {
+    Unit* u = Spawn("Human");
+    auto asleep = [&] {
+        int n = 0;
+        for (const Ref<BodyParts>& bp : u->bodyParts) n += bp->rgBody->IsSleeping();
+        return n;
+    };
+    int parts = int(u->bodyParts.size());
+    Seconds(4);
+    ASSERT_EQ(asleep(), parts) << "every part sleeps once the unit stands still";
+    Vector2 at = u->PosMain();
+    Seconds(1);
+    EXPECT_EQ(asleep(), parts) << "its motors leave it asleep";
+    Part(u, "Body")->rgBody->AddForce({40, 0}, ForceMode::Impulse);
+    Frames(1);
+    EXPECT_EQ(asleep(), 0) << "the push wakes the whole unit";
+    Seconds(8);
+    EXPECT_GT(u->PosMain().x, at.x + 0.3f) << "it was pushed along";
+    EXPECT_NEAR(Part(u, "Body")->rgBody->rotation(), 0, 5) << "and stands again";
+    EXPECT_EQ(asleep(), parts) << "and sleeps again";
+}
+
 TEST_F(Limbs, ABalanceSwitchesOffWhenItsJointBreaks) {
     Unit* u = Spawn("Human");
     Frames(2);

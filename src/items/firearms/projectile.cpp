@@ -1,5 +1,7 @@
 #include "items/firearms/projectile.h"
 
+#include <algorithm>
+
 #include "items/item_hooks.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -72,7 +74,31 @@ void ProjectileTrigger::SpawnImpact(const std::string& name, Vector2 at) {
     GameObjectExtension::SpawnEffect(name + "_In_FXImpact", {at.x, at.y, 0}, FxSeconds);
 }
 
-void ProjectileTrigger::OnTriggerBegin(Collider* other) { Contact(other, Vector2(transform()->position())); }
+void ProjectileTrigger::OnTriggerBegin(Collider* other) {
+    Sweep();
+    Touch(other, Vector2(transform()->position()));
+}
+
+void ProjectileTrigger::Touch(Collider* other, Vector2 at) {
+    if (!other || std::find(touched_.begin(), touched_.end(), other) != touched_.end()) return;
+    touched_.push_back(other);
+    Contact(other, at);
+}
+
+void ProjectileTrigger::Sweep() {
+    Vector2 now(transform()->position());
+    Vector2 from = sweptTo_;
+    bool first = !swept_;
+    swept_ = true;
+    sweptTo_ = now;
+    Vector2 path = now - from;
+    float length = path.Magnitude();
+    if (first || gone_ || IsFixed || length < 1e-4f) return;
+    for (const RaycastHit& h : Physics::RaycastAll(from, path / length, length, BlockLayer | ImpactLayer)) {
+        if (gone_) return;
+        if (h.collider != MyCollider.Get()) Touch(h.collider, h.point);
+    }
+}
 
 void ProjectileTrigger::Contact(Collider* other, Vector2 at) {
     if (gone_ || IsFixed || !other) return;
@@ -131,6 +157,8 @@ void ProjectileTrigger::OnDespawn() {
     // Reuse starts from the authored push: the decay belongs to one flight only.
     ForceImpac = authoredForce_;
     gone_ = false;
+    swept_ = false;
+    touched_.clear();
 }
 
 void ProjectileParticel::OnParticleTrigger(ParticleSystem& system, const std::vector<ParticleTriggerHit>& entered) {

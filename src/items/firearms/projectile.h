@@ -5,6 +5,7 @@
 // the first unit it wounds; `ProjectileParticel` runs the same hit handling for every particle of
 // a spray that splashes a collider, each particle a bullet of its own.
 #include <string>
+#include <vector>
 
 #include "core/game_enums.h"
 #include "platform/assets/template.h"
@@ -80,6 +81,7 @@ public:
 
 protected:
     void Awake() override;
+    void FixedUpdate() override { Sweep(); }
     void OnTriggerBegin(Collider* other) override;
     // The block and impact layer tests for a collider touched by the bullet at `at`.
     void Contact(Collider* other, Vector2 at);
@@ -89,8 +91,15 @@ protected:
 private:
     void OnActive(Collider* c, Vector2 at);
     void SpawnImpact(const std::string& name, Vector2 at);
+    // A fast bullet overlaps only what lies where each step leaves it: the path since the last
+    // look is cast, and what it crossed is touched in order, each collider once a flight.
+    void Sweep();
+    void Touch(Collider* other, Vector2 at);
     float authoredForce_ = 200;
     bool gone_ = false;
+    bool swept_ = false;  // `sweptTo_` holds where the last look left the bullet
+    Vector2 sweptTo_;
+    std::vector<Collider*> touched_;  // compared, never followed
 };
 
 // On a spray's particle system (with a ParticleTrigger beside it): every particle that splashes a
@@ -101,6 +110,7 @@ public:
     void OnParticleTrigger(ParticleSystem& system, const std::vector<ParticleTriggerHit>& entered) override;
 
 protected:
+    void FixedUpdate() override {}
     void OnTriggerBegin(Collider*) override {}
     void Stop() override;
 

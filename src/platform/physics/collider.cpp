@@ -132,6 +132,9 @@ void Collider::Rebuild() {
         fixtures_.push_back(target->CreateFixture(&fd));
     }
     w.NoteEntered(target->GetWorld(), int(fixtures_.size()));
+    // A sleeping body makes no contacts: a shape appearing on one wakes it, so they meet.
+    if (target->GetType() != b2_staticBody) target->SetAwake(true);
+    else if (target->GetWorld() == &w.world()) w.WakeBodiesUnder(fixtures_);
     layer_ = gameObject()->layer();
     stateSeen_ = gameObject()->stateVersion();
     syncedVersion_ = transform()->poseVersion();

@@ -94,7 +94,13 @@ private:
     bool parked_ = false;
     int watchSlot_ = -1;  // in the world's list of colliders it checks each step (the others ride on their body's object)
     uint32_t hearState_ = ~0u;        // stateVersion of the object when hearers_ was read
-    std::vector<Component*> hearers_;  // its object's components that are not physics components
+    // Its object's components that are not physics components, each with the hooks (a bit per
+    // contact kind and phase) it turned out not to listen to.
+    struct Hearer {
+        Component* component;
+        uint8_t deaf;
+    };
+    std::vector<Hearer> hearers_;
     uint64_t syncedVersion_ = 0;
     uint32_t stateSeen_ = ~0u;
     int layer_ = 0;

@@ -255,13 +255,17 @@ bool ContactTracker::HearOwn(Pair& p, Phase phase, Collider* self, Collider* oth
     if (self->hearState_ != state) {
         self->hearers_.clear();
         for (const auto& c : o->components())
-            if (!IsPhysicsPart(c.get())) self->hearers_.push_back(c.get());
+            if (!IsPhysicsPart(c.get())) self->hearers_.push_back({c.get(), 0});
         self->hearState_ = state;
     }
+    const uint8_t hook = uint8_t(1u << (int(phase) + (p.trigger ? 3 : 0)));
     for (size_t i = 0; i < self->hearers_.size(); i++) {
-        Component* k = self->hearers_[i];
+        if (self->hearers_[i].deaf & hook) continue;
+        Component* k = self->hearers_[i].component;
         if (!k->isActiveAndEnabled()) continue;
+        Component::contactHookUnheard = false;
         if (!Hear(p, phase, k, other)) return false;
+        if (Component::contactHookUnheard) self->hearers_[i].deaf |= hook;
         if (o->stateVersion() != state) {
             // The hook changed the object: go on over its components as they are now, after k.
             const auto& comps = o->components();

@@ -101,6 +101,18 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
 
 void PhysicsWorld::NoteEntered(const b2World* w, int shapes) { entered_[w == lookup_.get()] += shapes; }
 
+void PhysicsWorld::WakeBodiesUnder(const std::vector<b2Fixture*>& fixtures) {
+    struct Wake final : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* b = f->GetBody();
+            if (b->GetType() != b2_staticBody && !b->IsAwake()) b->SetAwake(true);
+            return true;
+        }
+    } wake;
+    for (const b2Fixture* f : fixtures)
+        for (int i = 0; i < f->GetShape()->GetChildCount(); i++) world_->QueryAABB(&wake, f->GetAABB(i));
+}
+
 void PhysicsWorld::BeforeLeaving(b2World* w) {
     int& entered = entered_[w == lookup_.get()];
     if (entered < 64) return;
@@ -264,13 +276,12 @@ void PhysicsWorld::SyncFromObjects(float dt) {
         if (o->transform()->poseVersion() != rb->syncedVersion_) rb->PullFromTransform();
         else if (o->stateVersion() != rb->stateSeen_) rb->ResyncCarried();
         b2Body* b = rb->body_;
-        if (rb->moving_ || rb->turning_) {
+        if (rb->moving_) {
             rb->savedVelocity_ = FromB2(b->GetLinearVelocity());
-            rb->savedAngular_ = b->GetAngularVelocity();
-            if (rb->moving_) b->SetLinearVelocity(ToB2((rb->moveTarget_ - FromB2(b->GetPosition())) / dt));
-            if (rb->turning_) b->SetAngularVelocity((rb->turnTarget_ * Mathf::Deg2Rad - b->GetAngle()) / dt);
+            b->SetLinearVelocity(ToB2((rb->moveTarget_ - FromB2(b->GetPosition())) / dt));
             b->SetAwake(true);
         }
+        if (rb->turning_) rb->ApplyTurn(dt);
     }
     for (size_t i = 0; i < watched_.size(); i++) {
         if (i + kAhead < watched_.size()) PrefetchObject(watched_[i + kAhead].object);
@@ -295,11 +306,9 @@ void PhysicsWorld::WriteBack() {
         }
         RigidBody* rb = bodies_[i];
         b2Body* b = rb->body_;
-        if (rb->moving_ || rb->turning_) {
-            if (rb->moving_) b->SetLinearVelocity(ToB2(rb->savedVelocity_));
-            if (rb->turning_) b->SetAngularVelocity(rb->savedAngular_);
-            rb->moving_ = rb->turning_ = false;
-        }
+        if (rb->moving_) b->SetLinearVelocity(ToB2(rb->savedVelocity_));
+        rb->moving_ = false;
+        rb->EndTurn();
         if (rb->lock_) rb->SnapFrozenAxes();
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         rb->WritePose(parent);

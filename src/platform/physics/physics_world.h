@@ -78,6 +78,8 @@ public:
     // many spawns and despawns between two steps stay linear.
     void NoteEntered(const b2World* w, int shapes = 1);
     void BeforeLeaving(b2World* w);
+    // Wakes the sleeping bodies whose shapes reach into these new fixtures' bounds.
+    void WakeBodiesUnder(const std::vector<b2Fixture*>& fixtures);
 
     bool LayersCollide(int a, int b) const { return (layerMasks_[size_t(a & 31)] >> (b & 31)) & 1u; }
     void SetLayersCollide(int a, int b, bool collide);

@@ -378,6 +378,37 @@ void RigidBody::MoveRotation(float degrees) {
     turnTarget_ = degrees;
 }
 
+void RigidBody::ApplyTurn(float dt) {
+    constexpr float kSameTurn = 0.5f;  // degrees
+    bool dynamic = body_->GetType() == b2_dynamicBody;
+    if (dynamic && !body_->IsAwake() && std::fabs(std::remainder(turnTarget_ - turnedTo_, 360.0f)) <= kSameTurn) {
+        turning_ = false;
+        return;
+    }
+    savedAngular_ = body_->GetAngularVelocity();
+    float spin = (turnTarget_ * Mathf::Deg2Rad - body_->GetAngle()) / dt;
+    b2MassData m;
+    body_->GetMassData(&m);
+    float inertia = m.I - m.mass * b2Dot(m.center, m.center);  // about the centre of mass
+    if (dynamic && inertia > 0) {
+        // By impulse: setting the spin would restart the body's wait for sleep, and a part its
+        // motor holds every step could never sleep.
+        if (!body_->IsAwake()) body_->SetAwake(true);
+        body_->ApplyAngularImpulse((spin - body_->GetAngularVelocity()) * inertia, false);
+    } else {
+        body_->SetAngularVelocity(spin);
+    }
+    turnedTo_ = turnTarget_;
+}
+
+void RigidBody::EndTurn() {
+    if (!turning_) return;
+    turning_ = false;
+    // A kinematic body is back at its own spin; a dynamic one comes to rest where it was turned
+    // to, as a servo does (the spin it had before the turn is spent on the turn).
+    body_->SetAngularVelocity(body_->GetType() == b2_dynamicBody ? 0 : savedAngular_);  // a zero spin wakes nothing
+}
+
 void RigidBody::PullFromTransform() {
     Transform* t = transform();
     Vector3 p = t->position();
@@ -429,8 +460,7 @@ void RigidBody::WritePose(ParentPose& pp) {
         local = {p.x, p.y, local.z};
         euler.z = degrees;
     }
-    t->SetLocalPosition(local);
-    t->SetLocalEulerAngles(euler);
+    t->SetLocalPose(local, euler);
     syncedVersion_ = t->poseVersion();
 }
 

@@ -5,6 +5,7 @@
 //
 // Authored fields are read when the body enters the world; at run time change them through the
 // setters, which apply at once. Angles are degrees, angular velocity degrees per second.
+#include <cmath>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -95,6 +96,10 @@ public:
     // Moves through the next step (with the velocity that gets there), so contacts and joints
     // feel the move; the body's own velocity is back afterwards.
     void MovePosition(Vector2 p);
+    // Turns through the next step with the spin that gets there. A dynamic body is at rest
+    // afterwards, so a part its motor holds neither keeps a spin it does not have nor wakes when
+    // it sleeps and is turned again to where it was last turned to; a kinematic one is back at
+    // its own spin afterwards.
     void MoveRotation(float degrees);
 
     // Continuous forces act through the next step; impulses change velocity at once.
@@ -134,6 +139,8 @@ private:
     void ReleaseLock();
     void SnapFrozenAxes();
     void PullFromTransform();
+    void ApplyTurn(float dt);  // the pending MoveRotation, for the coming step
+    void EndTurn();            // after that step
     // Colliders on the body's own object move, scale and change layer with it.
     void ResyncCarried();
     // Whether a body above carries this one when it moves.
@@ -177,6 +184,7 @@ private:
     Vector2 frozenAt_;
     Vector2 moveTarget_;
     float turnTarget_ = 0;
+    float turnedTo_ = NAN;  // the goal of the last turn that was carried out
     Vector2 savedVelocity_;
     float savedAngular_ = 0;
     std::vector<Collider*> colliders_;

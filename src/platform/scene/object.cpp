@@ -93,6 +93,12 @@ void Transform::SetLocalEulerAngles(Vector3 e) {
     localEuler_ = e;
     MarkDirty();
 }
+void Transform::SetLocalPose(Vector3 p, Vector3 e) {
+    if (p == localPosition_ && e == localEuler_) return;
+    localPosition_ = p;
+    localEuler_ = e;
+    MarkDirty();
+}
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
     MarkDirty();

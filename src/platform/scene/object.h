@@ -174,6 +174,8 @@ public:
     void SetLocalPosition(Vector3 p);
     Vector3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(Vector3 e);
+    // Both at once, one change of pose (none when both are as they were).
+    void SetLocalPose(Vector3 p, Vector3 e);
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s);
 
@@ -267,12 +269,15 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnCollisionBegin(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionEnd(const Collision&) {}
-    virtual void OnTriggerBegin(Collider*) {}
-    virtual void OnTriggerStay(Collider*) {}
-    virtual void OnTriggerEnd(Collider*) {}
+    // The contact hooks' defaults note that they were reached, so the contacts learn which
+    // components do not listen and stop asking them (an override never calls these).
+    virtual void OnCollisionBegin(const Collision&) { contactHookUnheard = true; }
+    virtual void OnCollisionStay(const Collision&) { contactHookUnheard = true; }
+    virtual void OnCollisionEnd(const Collision&) { contactHookUnheard = true; }
+    virtual void OnTriggerBegin(Collider*) { contactHookUnheard = true; }
+    virtual void OnTriggerStay(Collider*) { contactHookUnheard = true; }
+    virtual void OnTriggerEnd(Collider*) { contactHookUnheard = true; }
+    static inline bool contactHookUnheard = false;
     virtual void OnJointBreak(Joint*) {}
     // Pointer hooks reach components whose PointerMask() names the event kind.
     virtual int PointerMask() const { return 0; }

@@ -262,6 +262,39 @@ TEST_F(PhysicsTest, BodiesAtRestFallAsleepAndWakeWhenPushed) {
     EXPECT_TRUE(restless->IsAwake());
 }
 
+TEST_F(PhysicsTest, ABodyTurnedEveryStepIsAtRestAfterEachTurnAndSleepsOnWhileTurnedAlike) {
+    Physics::SetGravity({0, 0});
+    RigidBody* rb = Crate("Crate", {0, 0.5f});
+    rb->SetAngularVelocity(300);
+    for (int i = 0; i < 150; i++) {
+        rb->MoveRotation(0);  // a motor holding it upright
+        Frames(1);
+        ASSERT_EQ(rb->angularVelocity(), 0) << "a spin it does not have is not kept, step " << i;
+        EXPECT_NEAR(rb->rotation(), 0, 1e-3f);
+    }
+    EXPECT_TRUE(rb->IsSleeping()) << "held still, it falls asleep";
+    rb->MoveRotation(0.2f);
+    Frames(1);
+    EXPECT_TRUE(rb->IsSleeping()) << "turned again to where it is";
+    rb->MoveRotation(20);
+    Frames(1);
+    EXPECT_TRUE(rb->IsAwake());
+    EXPECT_NEAR(rb->rotation(), 20, 0.05f);
+}
+
+TEST_F(PhysicsTest, AShapeAppearingOnASleepingBodyMeetsIt) {
+    Ground();
+    RigidBody* rb = Crate("Crate", {0, 0.5f});
+    Frames(150);
+    ASSERT_TRUE(rb->IsSleeping());
+    std::vector<std::string> log;
+    Listen(rb, log);
+    auto* zone = Make("Zone", {0, 0.5f})->AddComponent<BoxCollider>();
+    zone->SetTrigger(true);
+    Frames(1);
+    EXPECT_EQ(Count(log, "Crate.TriggerBegin(Zone)"), 1);
+}
+
 TEST_F(PhysicsTest, CollidersJoinTheNearestBodyAboveAndStandAloneWithoutOne) {
     SceneObject* root = Make("Root", {0, 5});
     SceneObject* mid = Make("Mid", {0, 5}, root->transform());
