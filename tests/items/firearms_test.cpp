@@ -145,9 +145,13 @@ TEST_F(Firearms, ASlugPassesTwoDirtBlocksToWoundAUnitButStopsAtBedrock) {
     struct Case {
         const char* second;
         bool wounds;
-    } cases[] = {{"BlockDirt", true}, {"BlockBedrock", false}};
+        bool ignoredByTheUnit = false;  // as a shooter's own unit ignores its bullets
+    } cases[] = {{"BlockDirt", true},
+                 {"BlockBedrock", false},
+                 {"BlockDirt", true},  // the slug the bedrock stopped on its cast path, back from its pool
+                 {"BlockDirt", false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.second);
+        SCOPED_TRACE(std::string(c.second) + (c.ignoredByTheUnit ? ", ignored" : ""));
         Unit* u = SpawnUnit("Human", {6, -0.2f}, 2);
         ASSERT_TRUE(u);
         Frames(2);
@@ -162,7 +166,9 @@ TEST_F(Firearms, ASlugPassesTwoDirtBlocksToWoundAUnitButStopsAtBedrock) {
         s->vanTocBullet = 90;
         s->dmgDefault = 40;
         float hp = Hp(u);
-        ASSERT_TRUE(s->Shoot({1, 0}, s->vanTocBullet));
+        SceneObject* slug = s->Shoot({1, 0}, s->vanTocBullet);
+        ASSERT_TRUE(slug);
+        if (c.ignoredByTheUnit) u->IgnoreCollisionsWithBodys(slug->GetComponent<Collider>());
         Seconds(1);
         // Every part on its line takes the 40 (a dead unit reads -1).
         if (c.wounds) EXPECT_LE(Hp(u), hp - 40);

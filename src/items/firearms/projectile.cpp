@@ -75,8 +75,9 @@ void ProjectileTrigger::SpawnImpact(const std::string& name, Vector2 at) {
 }
 
 void ProjectileTrigger::OnTriggerBegin(Collider* other) {
+    uint32_t flight = flight_;
     Sweep();
-    Touch(other, Vector2(transform()->position()));
+    if (flight == flight_) Touch(other, Vector2(transform()->position()));
 }
 
 void ProjectileTrigger::Touch(Collider* other, Vector2 at) {
@@ -94,9 +95,15 @@ void ProjectileTrigger::Sweep() {
     Vector2 path = now - from;
     float length = path.Magnitude();
     if (first || gone_ || IsFixed || length < 1e-4f) return;
-    for (const RaycastHit& h : Physics::RaycastAll(from, path / length, length, BlockLayer | ImpactLayer)) {
-        if (gone_) return;
-        if (h.collider != MyCollider.Get()) Touch(h.collider, h.point);
+    // What the bullet's collider could meet at all: its layer's partners, not the pairs told to
+    // ignore it (the shooter's own unit).
+    Collider* self = MyCollider.Get();
+    const uint32_t flight = flight_;
+    int mask = (BlockLayer | ImpactLayer) & Physics::GetLayerCollisionMask(self ? self->gameObject()->layer() : gameObject()->layer());
+    for (const RaycastHit& h : Physics::RaycastAll(from, path / length, length, mask)) {
+        // Stopped on the way, it is back in its pool (and reset) already.
+        if (gone_ || flight != flight_) return;
+        if (h.collider != self && !(self && Physics::GetIgnoreCollision(self, h.collider))) Touch(h.collider, h.point);
     }
 }
 
@@ -159,6 +166,7 @@ void ProjectileTrigger::OnDespawn() {
     gone_ = false;
     swept_ = false;
     touched_.clear();
+    flight_++;
 }
 
 void ProjectileParticel::OnParticleTrigger(ParticleSystem& system, const std::vector<ParticleTriggerHit>& entered) {

@@ -100,6 +100,7 @@ private:
     bool swept_ = false;  // `sweptTo_` holds where the last look left the bullet
     Vector2 sweptTo_;
     std::vector<Collider*> touched_;  // compared, never followed
+    uint32_t flight_ = 0;             // counts the returns to the pool
 };
 
 // On a spray's particle system (with a ParticleTrigger beside it): every particle that splashes a
