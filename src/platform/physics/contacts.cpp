@@ -263,9 +263,9 @@ bool ContactTracker::HearOwn(Pair& p, Phase phase, Collider* self, Collider* oth
         if (self->hearers_[i].deaf & hook) continue;
         Component* k = self->hearers_[i].component;
         if (!k->isActiveAndEnabled()) continue;
-        Component::contactHookUnheard = false;
+        Component::contactHookUnheard = nullptr;
         if (!Hear(p, phase, k, other)) return false;
-        if (Component::contactHookUnheard) self->hearers_[i].deaf |= hook;
+        if (Component::contactHookUnheard == k) self->hearers_[i].deaf |= hook;
         if (o->stateVersion() != state) {
             // The hook changed the object: go on over its components as they are now, after k.
             const auto& comps = o->components();

@@ -269,15 +269,15 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    // The contact hooks' defaults note that they were reached, so the contacts learn which
+    // The contact hooks' defaults note whose default was reached, so the contacts learn which
     // components do not listen and stop asking them (an override never calls these).
-    virtual void OnCollisionBegin(const Collision&) { contactHookUnheard = true; }
-    virtual void OnCollisionStay(const Collision&) { contactHookUnheard = true; }
-    virtual void OnCollisionEnd(const Collision&) { contactHookUnheard = true; }
-    virtual void OnTriggerBegin(Collider*) { contactHookUnheard = true; }
-    virtual void OnTriggerStay(Collider*) { contactHookUnheard = true; }
-    virtual void OnTriggerEnd(Collider*) { contactHookUnheard = true; }
-    static inline bool contactHookUnheard = false;
+    virtual void OnCollisionBegin(const Collision&) { contactHookUnheard = this; }
+    virtual void OnCollisionStay(const Collision&) { contactHookUnheard = this; }
+    virtual void OnCollisionEnd(const Collision&) { contactHookUnheard = this; }
+    virtual void OnTriggerBegin(Collider*) { contactHookUnheard = this; }
+    virtual void OnTriggerStay(Collider*) { contactHookUnheard = this; }
+    virtual void OnTriggerEnd(Collider*) { contactHookUnheard = this; }
+    static inline const Component* contactHookUnheard = nullptr;
     virtual void OnJointBreak(Joint*) {}
     // Pointer hooks reach components whose PointerMask() names the event kind.
     virtual int PointerMask() const { return 0; }
