@@ -79,17 +79,10 @@ void OwnedObjects::Squeeze() const {
 }
 
 void Transform::MarkDirty() {
-    // Unread since it last changed, it and everything below it are marked already.
-    if (!seen_) return;
-    seen_ = false;
     dirty_ = true;
     version_++;
     for (auto& c : children_.slots())
         if (c) c->transform_.MarkDirty();
-}
-
-void Transform::NoteSeen() const {
-    for (const Transform* t = this; t && !t->seen_; t = t->parent_) t->seen_ = true;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -122,15 +115,11 @@ void Transform::Recompute() const {
 }
 
 const Affine2& Transform::LocalToWorld() const {
-    if (!seen_) NoteSeen();
     if (dirty_) Recompute();
     return world_;
 }
 
-uint64_t Transform::poseVersion() const {
-    if (!seen_) NoteSeen();
-    return version_;
-}
+uint64_t Transform::poseVersion() const { return version_; }
 
 bool Transform::mirrorX() const {
     bool m = FlipsAxis(localEuler_.y);

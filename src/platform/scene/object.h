@@ -222,9 +222,6 @@ private:
     friend class SceneObject;
     friend class World;
     void MarkDirty();
-    // Read: its next change must reach it and what hangs below it (and the parents above it are
-    // read through it).
-    void NoteSeen() const;
     void Recompute() const;
     bool mirrorX() const;  // odd number of y rotations of 180 up the chain
     bool mirrorY() const;
@@ -239,9 +236,6 @@ private:
     mutable Affine2 world_{};
     mutable bool dirty_ = true;
     mutable uint64_t version_ = 1;
-    // Its pose or version was read since it last changed. While it is not, it and every object
-    // below it are dirty with their versions moved on, so a change need not walk them again.
-    mutable bool seen_ = false;
 };
 
 class Component : public Object {
