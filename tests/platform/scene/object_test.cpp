@@ -257,6 +257,37 @@ TEST_F(SceneTest, ReparentingTellsComponentsOnlyWhenTheirActivityChanges) {
     }
 }
 
+TEST_F(SceneTest, EveryReadAfterAMoveSeesItHoweverTheTreeWasReadBefore) {
+    // top > mid > leaf; whichever of them was read before the top moves (a version kept, or a pose
+    // read and cached too), every one reads the new pose and a moved-on version after it.
+    for (int read = 0; read < 16; read++) {
+        SceneObject* top = SceneObject::Create("Top");
+        SceneObject* mid = SceneObject::Create("Mid", top->transform());
+        SceneObject* leaf = SceneObject::Create("Leaf", mid->transform());
+        mid->transform()->SetLocalPosition({1, 0, 0});
+        leaf->transform()->SetLocalPosition({0, 1, 0});
+        SceneObject* tree[] = {top, mid, leaf};
+        uint64_t before[3] = {};
+        for (int i = 0; i < 3; i++)
+            if (read & (1 << i)) {
+                before[i] = tree[i]->transform()->poseVersion();
+                if (read & 8) (void)tree[i]->transform()->position();
+            }
+        for (int move = 1; move <= 2; move++) {
+            top->transform()->SetPosition({10.0f * float(move), 0, 0});
+            EXPECT_EQ(leaf->transform()->position(), Vector3(10.0f * float(move) + 1, 1, 0)) << "read " << read;
+            EXPECT_EQ(mid->transform()->position(), Vector3(10.0f * float(move) + 1, 0, 0)) << "read " << read;
+            for (int i = 0; i < 3; i++) {
+                if ((read & (1 << i)) || move == 2)
+                    EXPECT_NE(tree[i]->transform()->poseVersion(), before[i]) << "read " << read << ", " << i;
+                before[i] = tree[i]->transform()->poseVersion();
+            }
+        }
+        top->transform()->SetLocalScale({2, 2, 1});
+        EXPECT_EQ(leaf->transform()->position(), Vector3(22, 2, 0)) << "read " << read;
+    }
+}
+
 TEST_F(SceneTest, MirroredParentReversesChildRotation) {
     SceneObject* p = SceneObject::Create("P");
     p->transform()->SetLocalEulerAngles({0, 180, 0});
