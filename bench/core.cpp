@@ -6,6 +6,16 @@
 #include "twelve_objects.h"
 
 namespace {
+void BM_InstantiateDestroy12(benchmark::State& state) {
+    Engine::Get().Reset();
+    auto t = Template::FromJson(TwelveObjects(), "bench");
+    for (auto _ : state) {
+        SceneObject* o = t->Instantiate();
+        DestroyImmediate(o);
+    }
+    state.SetLabel("12 objects per instance");
+    Engine::Get().Reset();
+}
 BENCHMARK(BM_InstantiateDestroy12)->Unit(benchmark::kMicrosecond);
 
 void BM_Frame10kUpdates(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // many spawns and despawns inside one physics step.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "pools/game_object_extension.h"
@@ -13,27 +14,81 @@
 #include "twelve_objects.h"
 
 namespace {
-BENCHMARK(BM_InstantiateDestroy12)->Unit(benchmark::kMicrosecond);
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 0.02f;
+// Pairs of one kind between two steps of the physics world (taken outside the clock), as a
+// running game's steps would let the world settle.
+constexpr int kBatch = 64;
 
-void BM_PoolSpawnDespawn12(benchmark::State& state) {
+double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// The pooled spawn + despawn of a template and its instantiate + destroy, in alternating batches
+// within each iteration (which goes first alternates too), so both figures meet the same machine
+// and their ratio is a figure of one run. The time shown is one batch of each.
+template <typename Made>
+void PooledBesideMade(benchmark::State& state, const std::shared_ptr<Template>& t, Made made, bool stepPhysics) {
+    // Warm: one idle instance whose components have started, as in a running game.
+    SceneObject* warm = GameObjectExtension::Spawn(t, {});
+    Engine::Get().Frame(kStep);
+    GameObjectExtension::Despawn(warm);
+    auto settle = [&] {
+        if (stepPhysics) Physics::Simulate(kStep);
+    };
+    auto pooledBatch = [&] {
+        Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < kBatch; i++) {
+            SceneObject* o = GameObjectExtension::Spawn(t, {1, 2, 0});
+            GameObjectExtension::Despawn(o);
+        }
+        double s = Seconds(t0);
+        settle();
+        return s;
+    };
+    auto madeBatch = [&] {
+        Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < kBatch; i++) made();
+        double s = Seconds(t0);
+        settle();
+        return s;
+    };
+    double pooled = 0, instantiated = 0;
+    bool pooledFirst = true;
+    for (auto _ : state) {
+        double p = 0, m = 0;
+        if (pooledFirst) {
+            p = pooledBatch();
+            m = madeBatch();
+        } else {
+            m = madeBatch();
+            p = pooledBatch();
+        }
+        pooledFirst = !pooledFirst;
+        pooled += p;
+        instantiated += m;
+        state.SetIterationTime(p + m);
+    }
+    if (PoolManager::Instance()->FindPool(t.get())->Count() != 1) state.SkipWithError("the pool grew");
+    const double pairs = double(state.iterations()) * kBatch;
+    state.counters["pooled_us"] = pooled / pairs * 1e6;
+    state.counters["instantiate_us"] = instantiated / pairs * 1e6;
+    state.counters["ratio"] = pooled > 0 ? instantiated / pooled : 0;
+}
+
+void BM_Pool12(benchmark::State& state) {
     Engine::Get().Reset();
     auto t = Template::FromJson(TwelveObjects(), "bench");
     SceneObject::Create("Pools")->AddComponent<PoolManager>();
-    // Warm: one idle instance whose components have started, as in a running game.
-    SceneObject* warm = GameObjectExtension::Spawn(t, {});
-    Engine::Get().Frame(0.02f);
-    GameObjectExtension::Despawn(warm);
-    for (auto _ : state) {
-        SceneObject* o = GameObjectExtension::Spawn(t, {1, 2, 0});
-        GameObjectExtension::Despawn(o);
-    }
-    if (PoolManager::Instance()->FindPool(t.get())->Count() != 1) state.SkipWithError("the pool grew");
-    state.SetLabel("12 objects per instance, one spawn + despawn pair per iteration");
+    PooledBesideMade(
+        state, t,
+        [&] {
+            SceneObject* o = t->Instantiate();
+            DestroyImmediate(o);
+        },
+        false);
+    state.SetLabel("12 objects per instance; ratio = instantiate + destroy / pooled spawn + despawn");
     Engine::Get().Reset();
 }
-BENCHMARK(BM_PoolSpawnDespawn12)->Unit(benchmark::kMicrosecond);
-
-constexpr float kStep = 0.02f;
+BENCHMARK(BM_Pool12)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 std::shared_ptr<Template> Real(const char* path) {
     Engine::Get().Reset();
@@ -43,51 +98,24 @@ std::shared_ptr<Template> Real(const char* path) {
     return Template::Load(path);
 }
 
-// Bodies and colliders enter the physics world as the instance is made and leave as it goes; a
-// step now and then (outside the clock) lets the world settle as a running game's steps would.
-void BM_RealInstantiateDestroy(benchmark::State& state, const char* path) {
+// Bodies and colliders enter the physics world as an instance is made or spawned and leave as it
+// is destroyed or despawned.
+void BM_PoolReal(benchmark::State& state, const char* path) {
     auto t = Real(path);
-    int n = 0;
-    for (auto _ : state) {
-        SceneObject* o = t->Instantiate({1, 2, 0}, 0);
-        DestroyImmediate(o);
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            Physics::Simulate(kStep);
-            state.ResumeTiming();
-        }
-    }
+    PooledBesideMade(
+        state, t,
+        [&] {
+            SceneObject* o = t->Instantiate({1, 2, 0}, 0);
+            DestroyImmediate(o);
+        },
+        true);
     state.SetLabel(path);
     Engine::Get().Reset();
 }
-
-void BM_RealPoolSpawnDespawn(benchmark::State& state, const char* path) {
-    auto t = Real(path);
-    SceneObject* warm = GameObjectExtension::Spawn(t, {});
-    Engine::Get().Frame(kStep);
-    GameObjectExtension::Despawn(warm);
-    int n = 0;
-    for (auto _ : state) {
-        SceneObject* o = GameObjectExtension::Spawn(t, {1, 2, 0});
-        GameObjectExtension::Despawn(o);
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            Physics::Simulate(kStep);
-            state.ResumeTiming();
-        }
-    }
-    if (PoolManager::Instance()->FindPool(t.get())->Count() != 1) state.SkipWithError("the pool grew");
-    state.SetLabel(path);
-    Engine::Get().Reset();
-}
-
-#define REAL_TEMPLATES(bm)                                                                       \
-    BENCHMARK_CAPTURE(bm, TNT, "World/TNT")->Unit(benchmark::kMicrosecond);                      \
-    BENCHMARK_CAPTURE(bm, Block, "World/Blocks/BlockDirt")->Unit(benchmark::kMicrosecond);       \
-    BENCHMARK_CAPTURE(bm, HousePiece, "World/Houses/PieceBrick")->Unit(benchmark::kMicrosecond); \
-    BENCHMARK_CAPTURE(bm, Effect, "Effects/Explosion")->Unit(benchmark::kMicrosecond)
-REAL_TEMPLATES(BM_RealInstantiateDestroy);
-REAL_TEMPLATES(BM_RealPoolSpawnDespawn);
+BENCHMARK_CAPTURE(BM_PoolReal, TNT, "World/TNT")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PoolReal, Block, "World/Blocks/BlockDirt")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PoolReal, HousePiece, "World/Houses/PieceBrick")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PoolReal, Effect, "Effects/Explosion")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // N TNT spawned from a warm pool, all taken back, then one step: the time per pair should not
 // grow with N.

@@ -1,8 +1,6 @@
 #pragma once
 // The benchmarks' 12-object template: a root with a ragdoll-like tree of children, each with a
-// component, and the engine's own instantiate + destroy cost of it.
-#include <benchmark/benchmark.h>
-
+// component.
 #include "platform/assets/template.h"
 #include "platform/time/loop.h"
 
@@ -27,16 +25,5 @@ Json TwelveObjects() {
     body["children"] = parts;
     root["children"] = Json::array({body});
     return root;
-}
-
-void BM_InstantiateDestroy12(benchmark::State& state) {
-    Engine::Get().Reset();
-    auto t = Template::FromJson(TwelveObjects(), "bench");
-    for (auto _ : state) {
-        SceneObject* o = t->Instantiate();
-        DestroyImmediate(o);
-    }
-    state.SetLabel("12 objects per instance");
-    Engine::Get().Reset();
 }
 }  // namespace
