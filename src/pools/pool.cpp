@@ -5,7 +5,6 @@
 
 #include "pools/base_item_controller.h"
 #include "pools/pool_object.h"
-#include "platform/base/scratch.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -20,6 +19,7 @@ Pool::Pool(std::shared_ptr<Template> prefab, Transform* holder, int initialPools
 }
 
 SceneObject* Pool::MakeInstance() {
+    ForgetDestroyed();
     SceneObject* obj = prefab_->Instantiate();
     obj->SetName(obj->name() + std::to_string(count_));
     count_++;
@@ -73,17 +73,32 @@ void Pool::Kill(SceneObject* obj) {
     if (keep) Park(obj);
 }
 
-void Pool::SendEvent(SceneObject* obj, PoolEvent e) {
-    // A listener may spawn or despawn in turn: the list is gathered first, in a kept one.
-    ScratchLease<std::vector<Ref<Component>>> scratch;
-    std::vector<Ref<Component>>& targets = scratch.get();
-    obj->VisitHierarchy(false, [&](const SceneObject* o) {
+const Pool::Listeners& Pool::ListenersOf(SceneObject* obj) {
+    Listeners& l = listeners_[obj->GetInstanceID()];
+    if (l.parts && l.version == obj->hierarchyVersion()) return l;
+    auto parts = std::make_shared<std::vector<Ref<Component>>>();
+    // Switched-off parts too: whether each one hears is asked when its turn comes.
+    obj->VisitHierarchy(true, [&](const SceneObject* o) {
         for (auto& c : o->components())
-            if (ComponentAs<IPoolObject>(c.get())) targets.emplace_back(c.get());
+            if (ComponentAs<IPoolObject>(c.get())) parts->emplace_back(c.get());
         return true;
     });
-    for (auto& r : targets) {
-        // Only what is active when its turn comes hears the event.
+    l.instance.Reset(obj);
+    l.version = obj->hierarchyVersion();
+    l.parts = std::move(parts);
+    return l;
+}
+
+void Pool::ForgetDestroyed() {
+    if (listeners_.size() < forgetAt_) return;
+    std::erase_if(listeners_, [](const auto& entry) { return !entry.second.instance; });
+    forgetAt_ = std::max<size_t>(16, listeners_.size() * 2);
+}
+
+void Pool::SendEvent(SceneObject* obj, PoolEvent e) {
+    // A listener may spawn, despawn or change the tree in turn: the walk keeps the list it began.
+    const std::shared_ptr<const std::vector<Ref<Component>>> targets = ListenersOf(obj).parts;
+    for (auto& r : *targets) {
         if (!r || !r->isActiveAndEnabled()) continue;
         auto* p = ComponentAs<IPoolObject>(r.Get());
         switch (e) {

@@ -5,7 +5,9 @@
 // a dead unit's removal) are never handed out again: the idle stack drops dead entries and
 // entries already queued for destruction as they come to its top, and the list in use forgets
 // dead entries as it squeezes out the places of instances taken back.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets/template.h"
@@ -30,17 +32,30 @@ public:
     // Takes an instance in use back: told OnDespawn, parked under the holder, switched off.
     void Kill(SceneObject* obj);
 
-    // Tells every active component of obj's hierarchy that implements IPoolObject, in hierarchy order.
-    static void SendEvent(SceneObject* obj, PoolEvent e);
-
     const int initialPoolsize;
     std::vector<Ref<SceneObject>> pooledInstances;  // a stack: the back is its top
     RegistrationList<SceneObject> activeInstances;  // in spawn order
 
 private:
+    // The components of an instance's tree that implement IPoolObject, in hierarchy order, as
+    // gathered at the tree's hierarchy version (a listener may change the tree, so a walk over
+    // them holds its own share of the list).
+    struct Listeners {
+        Ref<SceneObject> instance;
+        uint64_t version = 0;
+        std::shared_ptr<const std::vector<Ref<Component>>> parts;
+    };
     SceneObject* MakeInstance();
     void Park(SceneObject* obj);
+    // Tells every active component of obj's tree that implements IPoolObject, in hierarchy order;
+    // only what is active when its turn comes hears the call.
+    void SendEvent(SceneObject* obj, PoolEvent e);
+    const Listeners& ListenersOf(SceneObject* obj);
+    // Drops the lists of instances that were destroyed, once they could be half of them.
+    void ForgetDestroyed();
     std::shared_ptr<Template> prefab_;
     Ref<Transform> holder_;
     int count_ = 0;
+    std::unordered_map<int, Listeners> listeners_;  // by instance id
+    size_t forgetAt_ = 16;
 };

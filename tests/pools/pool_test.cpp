@@ -103,6 +103,65 @@ TEST_F(PoolTest, PoolCallsReachActiveComponentsInHierarchyOrder) {
     EXPECT_TRUE(PoolProbe::log.empty()) << "a switched-off instance hears nothing and is not taken back";
 }
 
+TEST_F(PoolTest, PoolCallsReachTheInstancesTreeAsItIsNowAfterAnyChange) {
+    const Json rigJson = Json::parse(R"({"name": "Rig", "components": [{"type": "PoolProbe", "tag": "root"}],
+        "children": [{"name": "A", "components": [{"type": "PoolProbe", "tag": "a"}]},
+                     {"name": "B", "components": [{"type": "PoolProbe", "tag": "b"}]}]})");
+    struct Case {
+        const char* what;
+        void (*change)(SceneObject* instance);
+        std::vector<std::string> hearing;  // in the order they hear
+    };
+    const Case cases[] = {
+        {"a part added to the root", [](SceneObject* o) { o->AddComponent<PoolProbe>()->tag = "new"; }, {"root", "new", "a", "b"}},
+        {"a part added to a child",
+         [](SceneObject* o) { o->transform()->Find("A")->gameObject()->AddComponent<PoolProbe>()->tag = "new"; },
+         {"root", "a", "new", "b"}},
+        {"something stuck in it",
+         [](SceneObject* o) {
+             SceneObject* stuck = SceneObject::Create("Stuck");
+             stuck->AddComponent<PoolProbe>()->tag = "stuck";
+             stuck->transform()->SetParent(o->transform()->Find("A"));
+         },
+         {"root", "a", "stuck", "b"}},
+        {"a child taken away", [](SceneObject* o) { o->transform()->Find("A")->SetParent(nullptr); }, {"root", "b"}},
+        {"a child destroyed", [](SceneObject* o) { DestroyImmediate(o->transform()->Find("B")->gameObject()); }, {"root", "a"}},
+        {"a part destroyed", [](SceneObject* o) { DestroyImmediate(o->transform()->Find("A")->gameObject()->components()[0].get()); },
+         {"root", "b"}},
+        {"children reordered", [](SceneObject* o) { o->transform()->Find("B")->SetAsFirstSibling(); }, {"root", "b", "a"}},
+    };
+    auto heard = [](const std::vector<std::string>& tags, const char* call) {
+        std::vector<std::string> out;
+        for (const std::string& t : tags) out.push_back(t + ":" + call);
+        return out;
+    };
+    for (bool idle : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (idle ? ", while idle" : ", while in use"));
+            auto rig = Make(rigJson);
+            SceneObject* o = pools->Spawn(rig, {}, nullptr);
+            std::vector<std::string> expected;
+            if (idle) {
+                pools->Kill(o);
+                c.change(o);
+                PoolProbe::log.clear();
+                ASSERT_EQ(pools->Spawn(rig, {}, nullptr), o);
+                pools->Kill(o);
+                expected = heard(c.hearing, "spawn");
+                for (const std::string& d : heard(c.hearing, "despawn(on)")) expected.push_back(d);
+            } else {
+                c.change(o);
+                PoolProbe::log.clear();
+                pools->Kill(o);
+                ASSERT_EQ(pools->Spawn(rig, {}, nullptr), o);
+                expected = heard(c.hearing, "despawn(on)");
+                for (const std::string& d : heard(c.hearing, "spawn")) expected.push_back(d);
+            }
+            EXPECT_EQ(PoolProbe::log, expected);
+            DestroyImmediate(o);
+        }
+}
+
 TEST_F(PoolTest, DespawningWhatNoPoolHandedOutDestroysItAndLeavesSwitchedOffThingsAlone) {
     Ref<SceneObject> loose(SceneObject::Create("Loose"));
     SceneObject* offObj = SceneObject::Create("Off");

@@ -17,7 +17,16 @@ Object::~Object() { life_->object = nullptr; }
 
 Transform::~Transform() = default;
 
-std::unique_ptr<SceneObject> Transform::TakeChild(Transform* child) { return children_.Take(child->owner_); }
+std::unique_ptr<SceneObject> Transform::TakeChild(Transform* child) {
+    owner_->NoteHierarchyChange();
+    return children_.Take(child->owner_);
+}
+
+void Transform::AddChild(std::unique_ptr<SceneObject> child) {
+    owner_->NoteHierarchyChange();
+    child->transform_.parent_ = this;
+    children_.PushBack(std::move(child));
+}
 
 // ---- OwnedObjects ----
 
@@ -279,7 +288,7 @@ void Transform::SetParent(Transform* p, bool keepWorldPose) {
     else owned = w.DetachRoot(owner_);
     parent_ = p;
     if (p) {
-        p->children_.PushBack(std::move(owned));
+        p->AddChild(std::move(owned));
         owner_->scene_ = nullptr;
     } else {
         w.AddRoot(std::move(owned), scene ? scene : w.activeScene());
@@ -324,9 +333,8 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
     auto owned = std::make_unique<SceneObject>(name);
     SceneObject* obj = owned.get();
     if (parent) {
-        obj->transform_.parent_ = parent;
         obj->activeInHierarchy_ = parent->owner_->activeInHierarchy_;
-        parent->children_.PushBack(std::move(owned));
+        parent->AddChild(std::move(owned));
     } else {
         World& w = World::Get();
         w.AddRoot(std::move(owned), w.activeScene());
@@ -351,8 +359,13 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     components_.push_back(std::move(c));
     stateVersion_++;
+    NoteHierarchyChange();
     World::Get().OnComponentAttached(raw);
     return raw;
+}
+
+void SceneObject::NoteHierarchyChange() {
+    for (Transform* t = &transform_; t; t = t->parent_) t->owner_->hierarchyVersion_++;
 }
 
 std::string SceneObject::Path() const {

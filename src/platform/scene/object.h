@@ -227,6 +227,8 @@ private:
     bool mirrorY() const;
     // Hands over a child's object, taken out of the sibling list.
     std::unique_ptr<SceneObject> TakeChild(Transform* child);
+    // Takes a child's object as the last sibling.
+    void AddChild(std::unique_ptr<SceneObject> child);
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     OwnedObjects children_;
@@ -345,6 +347,9 @@ public:
     // Bumped whenever its layer, tag or list of components changes, so systems can keep what they
     // read off the object until it changes.
     uint32_t stateVersion() const { return stateVersion_; }
+    // Bumped whenever a component or an object joins, leaves or changes place anywhere in its tree
+    // (itself and everything below), so what a walk of the tree gathered can be kept until then.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
 
     Transform* transform() { return &transform_; }
@@ -425,6 +430,9 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t stateVersion_ = 0;
+    uint64_t hierarchyVersion_ = 0;
+    // Bumps the hierarchy version of this object and of every parent above it.
+    void NoteHierarchyChange();
     Scene* scene_ = nullptr;  // for roots; children follow their root
 };
 

@@ -243,6 +243,7 @@ void World::DestroyNow(Object* obj) {
                 std::unique_ptr<Component> dead = std::move(*it);
                 v.erase(it);
                 o->stateVersion_++;
+                o->NoteHierarchyChange();
                 break;
             }
         return;

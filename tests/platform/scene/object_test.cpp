@@ -364,3 +364,49 @@ TEST_F(SceneTest, FixedStepsFollowScaledTime) {
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.FixedUpdate"), 10);
 }
 }  // namespace
+
+namespace {
+TEST_F(SceneTest, ATreesHierarchyVersionMovesWithEveryJoinLeaveAndReorderBelowItAndOnlyThen) {
+    struct Case {
+        const char* what;
+        bool bumps;
+        void (*change)(SceneObject* root, SceneObject* mid, SceneObject* leaf);
+    };
+    const Case cases[] = {
+        {"a component added deep down", true, [](SceneObject*, SceneObject*, SceneObject* leaf) { leaf->AddComponent<Probe>(); }},
+        {"a component destroyed", true,
+         [](SceneObject*, SceneObject* mid, SceneObject*) { DestroyImmediate(mid->components()[0].get()); }},
+        {"an object made under a leaf", true,
+         [](SceneObject*, SceneObject*, SceneObject* leaf) { SceneObject::Create("New", leaf->transform()); }},
+        {"an object moved in", true,
+         [](SceneObject*, SceneObject* mid, SceneObject*) { SceneObject::Create("Loose")->transform()->SetParent(mid->transform()); }},
+        {"a leaf moved out", true, [](SceneObject*, SceneObject*, SceneObject* leaf) { leaf->transform()->SetParent(nullptr); }},
+        {"a leaf destroyed", true, [](SceneObject*, SceneObject*, SceneObject* leaf) { DestroyImmediate(leaf); }},
+        {"siblings reordered", true, [](SceneObject*, SceneObject*, SceneObject* leaf) { leaf->transform()->SetAsFirstSibling(); }},
+        {"poses, names and activity", false,
+         [](SceneObject* root, SceneObject* mid, SceneObject* leaf) {
+             mid->transform()->SetLocalPosition({3, 1, 0});
+             root->transform()->SetLocalEulerAngles({0, 0, 40});
+             leaf->SetName("Renamed");
+             leaf->SetActive(false);
+             mid->SetActive(false);
+             mid->SetActive(true);
+         }},
+        {"the whole tree moved under another", false,
+         [](SceneObject* root, SceneObject*, SceneObject*) { root->transform()->SetParent(SceneObject::Create("Shelf")->transform()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* root = SceneObject::Create("Root");
+        SceneObject* mid = SceneObject::Create("Mid", root->transform());
+        AddProbe(mid, "mid");
+        SceneObject::Create("First", mid->transform());
+        SceneObject* leaf = SceneObject::Create("Leaf", mid->transform());
+        const uint64_t rootWas = root->hierarchyVersion(), midWas = mid->hierarchyVersion();
+        c.change(root, mid, leaf);
+        EXPECT_EQ(root->hierarchyVersion() != rootWas, c.bumps);
+        EXPECT_EQ(mid->hierarchyVersion() != midWas, c.bumps) << "every object above the change sees it";
+        DestroyImmediate(root->transform()->root()->gameObject());
+    }
+}
+}  // namespace
