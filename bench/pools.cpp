@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "pools/game_object_extension.h"
@@ -74,10 +75,16 @@ void PooledBesideMade(benchmark::State& state, const std::shared_ptr<Template>& 
     state.counters["ratio"] = pooled > 0 ? instantiated / pooled : 0;
 }
 
+// The argument: how many other templates have pools, as in a running game's manager.
 void BM_Pool12(benchmark::State& state) {
     Engine::Get().Reset();
     auto t = Template::FromJson(TwelveObjects(), "bench");
     SceneObject::Create("Pools")->AddComponent<PoolManager>();
+    std::vector<std::shared_ptr<Template>> others;
+    for (int i = 0; i < state.range(0); i++) {
+        others.push_back(Template::FromJson({{"name", "Other" + std::to_string(i)}}, "bench"));
+        GameObjectExtension::Despawn(GameObjectExtension::Spawn(others.back(), {}));
+    }
     PooledBesideMade(
         state, t,
         [&] {
@@ -88,7 +95,7 @@ void BM_Pool12(benchmark::State& state) {
     state.SetLabel("12 objects per instance; ratio = instantiate + destroy / pooled spawn + despawn");
     Engine::Get().Reset();
 }
-BENCHMARK(BM_Pool12)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pool12)->Arg(0)->Arg(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 std::shared_ptr<Template> Real(const char* path) {
     Engine::Get().Reset();

@@ -1,6 +1,5 @@
 #include "pools/game_object_extension.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "pools/pool_manager.h"
@@ -37,9 +36,7 @@ void ExtensionMethods::DespawnPooledChildren(SceneObject* obj) {
     if (!pm || !obj) return;
     std::vector<Ref<SceneObject>> pooled;
     obj->VisitHierarchy(true, [&](const SceneObject* o) {
-        const auto& pools = pm->currentPools();
-        if (o != obj && std::any_of(pools.begin(), pools.end(), [o](const auto& p) { return p->InUse(o); }))
-            pooled.emplace_back(const_cast<SceneObject*>(o));
+        if (o != obj && pm->PoolOf(o)) pooled.emplace_back(const_cast<SceneObject*>(o));
         return true;
     });
     for (const Ref<SceneObject>& o : pooled)

@@ -1,5 +1,7 @@
 #include "pools/pool_manager.h"
 
+#include <algorithm>
+
 #include "platform/base/log.h"
 #include "platform/base/resets.h"
 #include "platform/time/time.h"
@@ -40,16 +42,31 @@ SceneObject* PoolManager::Spawn(const std::shared_ptr<Template>& prefab, Vector3
     return PoolFor(prefab)->Spawn(position, parent, isActive);
 }
 
+Pool* PoolManager::PoolOf(const SceneObject* obj) {
+    if (!obj) return nullptr;
+    auto it = owners_.find(obj->GetInstanceID());
+    if (it != owners_.end()) return it->second.pool->InUse(obj) ? it->second.pool : nullptr;
+    for (auto& pool : pools_)
+        if (pool->InUse(obj)) {
+            if (owners_.size() >= forgetOwnersAt_) {
+                std::erase_if(owners_, [](const auto& entry) { return !entry.second.instance; });
+                forgetOwnersAt_ = std::max<size_t>(64, owners_.size() * 2);
+            }
+            owners_[obj->GetInstanceID()] = {pool.get(), Ref<SceneObject>(const_cast<SceneObject*>(obj))};
+            return pool.get();
+        }
+    return nullptr;
+}
+
 void PoolManager::Kill(SceneObject* obj, bool) {
     if (!obj || !obj->activeSelf()) return;
     for (auto& d : deSpamDelays)
         if (d.obj.Get() == obj) d.obj.Reset();
-    for (auto& pool : pools_)
-        if (pool->InUse(obj)) {
-            if (!pool->holder()) PoolFor(pool->Prefab());
-            pool->Kill(obj);
-            return;
-        }
+    if (Pool* pool = PoolOf(obj)) {
+        if (!pool->holder()) PoolFor(pool->Prefab());
+        pool->Kill(obj);
+        return;
+    }
     Destroy(obj);
 }
 

@@ -77,6 +77,8 @@ public:
 
     // The pool of a template, or null before its first spawn.
     Pool* FindPool(const Template* prefab) const;
+    // The pool whose instance in use obj is, or null.
+    Pool* PoolOf(const SceneObject* obj);
     // Pools in the order they were created.
     const std::vector<std::unique_ptr<Pool>>& currentPools() const { return pools_; }
 
@@ -92,4 +94,12 @@ private:
     Pool* PoolFor(const std::shared_ptr<Template>& prefab);
     std::vector<std::unique_ptr<Pool>> pools_;
     std::unordered_map<const Template*, Pool*> byTemplate_;
+    // By instance id, the pool each instance despawned so far came from (an instance never changes
+    // pools), so a despawn asks one pool and not every one.
+    struct Owner {
+        Pool* pool = nullptr;
+        Ref<SceneObject> instance;
+    };
+    std::unordered_map<int, Owner> owners_;
+    size_t forgetOwnersAt_ = 64;
 };
