@@ -253,16 +253,23 @@ void RigidBody::ApplyConstraints() {
     bool all = dynamic && HasAll(constraints_, RigidBodyConstraints::FreezeAll);
     // A body frozen on every axis is moved by nothing, as a kinematic body standing still.
     b2BodyType want = all ? b2_kinematicBody : B2Type(bodyType_);
+    // Both changes make Box2D work the mass out from the shapes again; otherwise the mass set
+    // stands (a pooled body enables at every spawn with the shapes it had).
+    bool massReset = false;
     if (body_->GetType() != want) {
         body_->SetType(want);
+        massReset = true;
         if (all) {
             body_->SetLinearVelocity(b2Vec2(0, 0));
             body_->SetAngularVelocity(0);
         }
     }
     bool fixedRotation = dynamic && HasAll(constraints_, RigidBodyConstraints::FreezeRotation);
-    if (body_->IsFixedRotation() != fixedRotation) body_->SetFixedRotation(fixedRotation);
-    ApplyMass();
+    if (body_->IsFixedRotation() != fixedRotation) {
+        body_->SetFixedRotation(fixedRotation);
+        massReset = true;
+    }
+    if (massReset) ApplyMass();
     bool fx = HasAll(constraints_, RigidBodyConstraints::FreezePositionX);
     bool fy = HasAll(constraints_, RigidBodyConstraints::FreezePositionY);
     if (!dynamic || all || !InWorld() || !(fx || fy)) return;

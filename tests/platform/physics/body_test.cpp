@@ -82,6 +82,52 @@ TEST_F(PhysicsTest, ExplicitMassOverridesDensityAndAutoMassUsesIt) {
     EXPECT_NEAR(rb->velocity().y, 10.0f / 10 * kStep, 1e-5f);
 }
 
+TEST_F(PhysicsTest, ASetMassHoldsThroughEveryChangeAfterItAndEveryReturnToTheWorld) {
+    struct Case {
+        const char* what;
+        void (*change)(RigidBody*);
+    };
+    const Case cases[] = {
+        {"rotation frozen and freed",
+         [](RigidBody* rb) {
+             rb->SetConstraints(RigidBodyConstraints::FreezeRotation);
+             rb->SetConstraints(RigidBodyConstraints::None);
+         }},
+        {"everything frozen and freed",
+         [](RigidBody* rb) {
+             rb->SetConstraints(RigidBodyConstraints::FreezeAll);
+             rb->SetConstraints(RigidBodyConstraints::None);
+         }},
+        {"kinematic and back", [](RigidBody* rb) {
+             rb->SetBodyType(RigidBodyType::Kinematic);
+             rb->SetBodyType(RigidBodyType::Dynamic);
+         }},
+        {"the object switched off and on", [](RigidBody* rb) {
+             rb->gameObject()->SetActive(false);
+             rb->gameObject()->SetActive(true);
+         }},
+        {"the collider switched off and on", [](RigidBody* rb) {
+             rb->GetComponent<BoxCollider>()->SetEnabled(false);
+             rb->GetComponent<BoxCollider>()->SetEnabled(true);
+         }},
+    };
+    Physics::SetGravity({0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RigidBody* rb = Crate("Crate", {0, 0}, {2, 1});
+        rb->GetComponent<BoxCollider>()->SetDensity(5);
+        rb->SetMass(4);
+        const float inertia = rb->inertia();
+        c.change(rb);
+        Frames(1);
+        EXPECT_NEAR(rb->inertia(), inertia, 1e-5f);
+        rb->SetVelocity({0, 0});
+        rb->AddForce({8, 0}, ForceMode::Impulse);
+        EXPECT_NEAR(rb->velocity().x, 2, 1e-5f) << "moved as 4 kg, not as its shapes weigh";
+        DestroyImmediate(rb->gameObject());
+    }
+}
+
 TEST_F(PhysicsTest, ForceAtAPointAndTorqueTurnTheBody) {
     Physics::SetGravity({0, 0});
     RigidBody* a = Crate("A", {0, 0});
