@@ -28,12 +28,8 @@ SceneObject* Pool::MakeInstance() {
 }
 
 void Pool::Park(SceneObject* obj) {
-    Transform* t = obj->transform();
-    t->SetParent(holder_.Get(), false);
-    // Each pose change re-marks the whole hierarchy: change only what differs.
-    if (t->localPosition() != Vector3{}) t->SetLocalPosition({});
-    if (t->localScale() != Vector3{1, 1, 1}) t->SetLocalScale({1, 1, 1});
-    if (t->localEulerAngles() != Vector3{}) t->SetLocalEulerAngles({});
+    // Its pose waits as it was: a spawn places it anew, and each pose change re-marks the tree.
+    obj->transform()->SetParent(holder_.Get(), false);
     pooledInstances.emplace_back(obj);
     obj->SetActive(false);
 }
