@@ -59,11 +59,12 @@ void MeshCanBreak::Begin() {
     Rect rect = own ? templateSprite_->rect : Rect{0, 0, float(baseTexture->width()), float(baseTexture->height())};
     cloneTexture = baseTexture->Copy(int(rect.x), int(rect.y), int(rect.width), int(rect.height));
     if (cloneTexture->wrapMode != WrapMode::Clamp) Log::Warning("wrapMode must be Clamp");
+    keysVer2.Reset(cloneTexture->width(), cloneTexture->height());
     for (int x = 0; x < cloneTexture->width(); x++)
         for (int y = 0; y < cloneTexture->height(); y++) {
             Color32 c = cloneTexture->GetPixel32(x, y);
             if (c.a != 0) {
-                keysVer2[{x, y}] = c;
+                keysVer2.Add({x, y}, c);
                 registryOrder_.push_back({x, y});
             }
         }
@@ -84,10 +85,10 @@ void MeshCanBreak::ShowCopy(Rect rect, Vector2 pivot, float pixelsPerUnit) {
 }
 
 void MeshCanBreak::SetRegistry(Vector2Int p, Color32 c) {
-    auto it = keysVer2.find(p);
-    if (it == keysVer2.end()) return;
-    bool wasClear = it->second == Clear, isClear = c == Clear;
-    it->second = c;
+    Color32* held = keysVer2.Find(p);
+    if (!held) return;
+    bool wasClear = *held == Clear, isClear = c == Clear;
+    *held = c;
     if (wasClear != isClear) registryClear_ += isClear ? 1 : size_t(-1);
 }
 
@@ -172,7 +173,7 @@ void MeshCanBreak::MakeRandomHole(Color colorChange) {
     const Color32 change(colorChange);
     std::vector<Vector2Int> candidates;
     for (Vector2Int p : registryOrder_) {
-        Color32 c = keysVer2[p];
+        Color32 c = keysVer2.at(p);
         if (c != change && c != Clear) candidates.push_back(p);
     }
     if (candidates.empty()) {
@@ -183,8 +184,8 @@ void MeshCanBreak::MakeRandomHole(Color colorChange) {
     // Only what is still there changes colour: cleared pixels stay clear.
     for (int y = at.y - 3; y < at.y + 3; y++)
         for (int x = at.x - 3; x < at.x + 3; x++) {
-            auto it = keysVer2.find({x, y});
-            if (it == keysVer2.end() || it->second == Clear || it->second == change) continue;
+            const Color32* held = keysVer2.Find({x, y});
+            if (!held || *held == Clear || *held == change) continue;
             cloneTexture->SetPixel32(x, y, change);
             SetRegistry({x, y}, change);
         }
