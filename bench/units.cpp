@@ -192,8 +192,14 @@ int main(int argc, char** argv) {
     for (const auto& [u, r] : g_rows)
         std::printf("%5d %11.3f %11.3f %10.3f %11.3f %13.3f %5d/%-3d %8d %8d\n", u, r.unitsMedian, r.physicsMedian,
                     r.rawMedian, r.stepRatio, r.physicsRatio, r.standing, r.alive, r.awake, r.contacts);
-    if (g_rows.count(50) && g_rows.count(200))
-        std::printf("growth 50 -> 200 units: physics %.2fx, frame %.2fx\n",
-                    g_rows[200].physicsMedian / g_rows[50].physicsMedian, g_rows[200].unitsMedian / g_rows[50].unitsMedian);
+    if (g_rows.count(50) && g_rows.count(200)) {
+        const Row &small = g_rows[50], &large = g_rows[200];
+        std::printf("growth 50 -> 200 units: physics %.2fx, frame %.2fx\n", large.physicsMedian / small.physicsMedian,
+                    large.unitsMedian / small.unitsMedian);
+        // The rows run one after the other, and the machine's speed drifts between them; each row's
+        // own raw steps, the same scene in both, take the drift out.
+        std::printf("growth 50 -> 200 units against each row's raw steps: physics %.2fx, frame %.2fx\n",
+                    large.physicsRatio / small.physicsRatio, large.stepRatio / small.stepRatio);
+    }
     return 0;
 }
