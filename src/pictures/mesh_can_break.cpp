@@ -59,14 +59,15 @@ void MeshCanBreak::Begin() {
     Rect rect = own ? templateSprite_->rect : Rect{0, 0, float(baseTexture->width()), float(baseTexture->height())};
     cloneTexture = baseTexture->Copy(int(rect.x), int(rect.y), int(rect.width), int(rect.height));
     if (cloneTexture->wrapMode != WrapMode::Clamp) Log::Warning("wrapMode must be Clamp");
-    keysVer2.Reset(cloneTexture->width(), cloneTexture->height());
-    for (int x = 0; x < cloneTexture->width(); x++)
-        for (int y = 0; y < cloneTexture->height(); y++) {
-            Color32 c = cloneTexture->GetPixel32(x, y);
-            if (c.a != 0) {
-                keysVer2.Add({x, y}, c);
-                registryOrder_.push_back({x, y});
-            }
+    const int w = cloneTexture->width(), h = cloneTexture->height();
+    keysVer2.Reset(w, h);
+    registryOrder_.reserve(size_t(w) * size_t(h));
+    for (int x = 0; x < w; x++)
+        for (int y = 0; y < h; y++) {
+            Color32 c = cloneTexture->GetPixel32Inside(x, y);
+            if (c.a == 0) continue;
+            keysVer2.Add({x, y}, c);
+            registryOrder_.push_back({x, y});
         }
     if (own) ShowCopy({0, 0, float(cloneTexture->width()), float(cloneTexture->height())}, templateSprite_->pivot,
                       templateSprite_->pixelsPerUnit);
