@@ -53,6 +53,7 @@ struct Row {
     double unitsMedian = 0, unitsP95 = 0, physicsMedian = 0, rawMedian = 0, rawP95 = 0, stepRatio = 0,
            physicsRatio = 0;
     int standing = 0, alive = 0, awake = 0, contacts = 0;
+    double blastMedian = 0, blastWorst = 0;  // Blast::Apply alone, outside the frame
 };
 std::map<int, Row> g_rows;
 
@@ -83,13 +84,17 @@ void BM_UnitsOnTheMapWithBlasts(benchmark::State& state) {
         std::vector<Ref<Unit>> units = SpawnAsTheReference(count);
         RawScene raw(kUnits);
         BlastPoints points;
-        std::vector<double> unitMs, physicsMs, rawMs, ratios, physicsRatios;
+        std::vector<double> unitMs, physicsMs, rawMs, ratios, physicsRatios, blastMs;
         for (int i = 0; i < kWarmUp + 600; i++) {
             bool unitsFirst = i % 2;
             double u = 0, r = 0;
             auto frame = [&] {
-                if (i % 50 == 0) BlastNearTheGround(points);
                 auto t0 = std::chrono::steady_clock::now();
+                if (i % 50 == 0) {
+                    BlastNearTheGround(points);  // its own figure: the push and the wounds it paints
+                    blastMs.push_back(Ms(t0));
+                    t0 = std::chrono::steady_clock::now();
+                }
                 Engine::Get().Frame(kDt);
                 u = Ms(t0);
             };
@@ -110,6 +115,8 @@ void BM_UnitsOnTheMapWithBlasts(benchmark::State& state) {
                 Percentile(rawMs, 0.5), Percentile(rawMs, 0.95), Percentile(ratios, 0.5),
                 Percentile(physicsRatios, 0.5), Standing(units), int(units.size()), Awake(units),
                 Physics::CountContacts().touching};
+        row.blastMedian = Percentile(blastMs, 0.5);
+        row.blastWorst = Percentile(blastMs, 1);
         g_rows[count] = row;
         double total = 0;
         for (double ms : unitMs) total += ms;
@@ -118,6 +125,8 @@ void BM_UnitsOnTheMapWithBlasts(benchmark::State& state) {
         state.counters["raw_median_ms"] = row.rawMedian;
         state.counters["physics_ratio"] = row.physicsRatio;
         state.counters["standing"] = row.standing;
+        state.counters["blast_median_ms"] = row.blastMedian;
+        state.counters["blast_worst_ms"] = row.blastWorst;
         Engine::Get().Reset();
     }
 }
