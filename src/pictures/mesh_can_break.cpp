@@ -37,7 +37,6 @@ void MeshCanBreak::OnSpawn() {
     baseTexture = templateSprite_->texture;
     cloneTexture = nullptr;
     keysVer2.clear();
-    registryOrder_.clear();
     registryClear_ = 0;
     if (sr) sr->sprite = templateSprite_;
     if (mask) mask->sprite = templateSprite_;
@@ -50,7 +49,6 @@ void MeshCanBreak::InitMod(std::shared_ptr<Texture> texture2D) {
 
 void MeshCanBreak::Begin() {
     keysVer2.clear();
-    registryOrder_.clear();
     registryClear_ = 0;
     if (!baseTexture) return;
     // The template's picture may be a part of a shared sheet: copy just its rectangle and keep its
@@ -61,13 +59,11 @@ void MeshCanBreak::Begin() {
     if (cloneTexture->wrapMode != WrapMode::Clamp) Log::Warning("wrapMode must be Clamp");
     const int w = cloneTexture->width(), h = cloneTexture->height();
     keysVer2.Reset(w, h);
-    registryOrder_.reserve(size_t(w) * size_t(h));
     for (int x = 0; x < w; x++)
         for (int y = 0; y < h; y++) {
             Color32 c = cloneTexture->GetPixel32Inside(x, y);
             if (c.a == 0) continue;
             keysVer2.Add({x, y}, c);
-            registryOrder_.push_back({x, y});
         }
     if (own) ShowCopy({0, 0, float(cloneTexture->width()), float(cloneTexture->height())}, templateSprite_->pivot,
                       templateSprite_->pixelsPerUnit);
@@ -173,12 +169,11 @@ void MeshCanBreak::MakeRandomHole(Color colorChange) {
     isRandoming = true;
     const Color32 change(colorChange);
     std::vector<Vector2Int> candidates;
-    for (Vector2Int p : registryOrder_) {
-        Color32 c = keysVer2.at(p);
+    keysVer2.ForEach([&](Vector2Int p, Color32 c) {
         if (c != change && c != Clear) candidates.push_back(p);
-    }
+    });
     if (candidates.empty()) {
-        ClearSquare(registryOrder_[size_t(Random::Range(0, int(registryOrder_.size())))], 3);
+        ClearSquare(keysVer2.Nth(size_t(Random::Range(0, int(keysVer2.size())))), 3);
         return;
     }
     Vector2Int at = candidates[size_t(Random::Range(0, int(candidates.size())))];

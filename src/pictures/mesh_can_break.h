@@ -98,5 +98,4 @@ private:
     void ShowCopy(Rect rect, Vector2 pivot, float pixelsPerUnit);
     SpritePtr templateSprite_;  // the picture the object was authored with
     size_t registryClear_ = 0;  // registry pixels that are clear
-    std::vector<Vector2Int> registryOrder_;  // the registry's pixels, for uniform picks
 };

@@ -36,10 +36,23 @@ public:
         return colours_[Index(p)];
     }
     size_t size() const { return count_; }
+    // Every registered pixel with its colour, column by column (x, then y within it): the order
+    // they were registered in.
+    template <typename F> void ForEach(F visit) const {
+        for (size_t i = 0; i < held_.size(); i++)
+            if (held_[i]) visit(Vector2Int{int(i / size_t(height_)), int(i % size_t(height_))}, colours_[i]);
+    }
+    // The n-th registered pixel in that order (n below size()).
+    Vector2Int Nth(size_t n) const {
+        for (size_t i = 0; i < held_.size(); i++)
+            if (held_[i] && n-- == 0) return {int(i / size_t(height_)), int(i % size_t(height_))};
+        throw std::out_of_range("fewer pixels in the registry");
+    }
 
 private:
     bool Inside(Vector2Int p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
-    size_t Index(Vector2Int p) const { return size_t(p.y) * size_t(width_) + size_t(p.x); }
+    // Column by column, so the walks above read it in order.
+    size_t Index(Vector2Int p) const { return size_t(p.x) * size_t(height_) + size_t(p.y); }
     int width_ = 0, height_ = 0;
     std::vector<Color32> colours_;
     std::vector<uint8_t> held_;
