@@ -170,6 +170,9 @@ void BM_FrameDuringSave(benchmark::State& state) {
     state.counters["save_p99_ms"] = Quantile(during, 0.99);
     state.counters["save_worst_ms"] = worst;
     state.counters["worst_vs_normal"] = worst / normalMs;
+    // The same ratio for the frames without a save: how far the machine's own hiccups reach.
+    state.counters["normal_worst_vs_normal"] = *std::max_element(normal.begin(), normal.end()) / normalMs;
+    state.counters["save_median_vs_normal"] = Median(during) / normalMs;
     state.counters["frames_per_save"] = double(during.size()) / double(writeMs.size());
     state.counters["save_write_ms"] = Median(writeMs);
     state.SetLabel(drawn ? "map test scene drawn at 1280x720" : "map test scene, drawing skipped");

@@ -53,6 +53,7 @@ struct Row {
     double unitsMedian = 0, unitsP95 = 0, physicsMedian = 0, rawMedian = 0, rawP95 = 0, stepRatio = 0,
            physicsRatio = 0;
     int standing = 0, alive = 0, awake = 0, contacts = 0;
+    double blastMedian = 0, blastWorst = 0;  // Blast::Apply alone, outside the frame
 };
 std::map<int, Row> g_rows;
 
@@ -83,13 +84,17 @@ void BM_UnitsOnTheMapWithBlasts(benchmark::State& state) {
         std::vector<Ref<Unit>> units = SpawnAsTheReference(count);
         RawScene raw(kUnits);
         BlastPoints points;
-        std::vector<double> unitMs, physicsMs, rawMs, ratios, physicsRatios;
+        std::vector<double> unitMs, physicsMs, rawMs, ratios, physicsRatios, blastMs;
         for (int i = 0; i < kWarmUp + 600; i++) {
             bool unitsFirst = i % 2;
             double u = 0, r = 0;
             auto frame = [&] {
-                if (i % 50 == 0) BlastNearTheGround(points);
                 auto t0 = std::chrono::steady_clock::now();
+                if (i % 50 == 0) {
+                    BlastNearTheGround(points);  // its own figure: the push and the wounds it paints
+                    blastMs.push_back(Ms(t0));
+                    t0 = std::chrono::steady_clock::now();
+                }
                 Engine::Get().Frame(kDt);
                 u = Ms(t0);
             };
@@ -110,6 +115,8 @@ void BM_UnitsOnTheMapWithBlasts(benchmark::State& state) {
                 Percentile(rawMs, 0.5), Percentile(rawMs, 0.95), Percentile(ratios, 0.5),
                 Percentile(physicsRatios, 0.5), Standing(units), int(units.size()), Awake(units),
                 Physics::CountContacts().touching};
+        row.blastMedian = Percentile(blastMs, 0.5);
+        row.blastWorst = Percentile(blastMs, 1);
         g_rows[count] = row;
         double total = 0;
         for (double ms : unitMs) total += ms;
@@ -118,6 +125,8 @@ void BM_UnitsOnTheMapWithBlasts(benchmark::State& state) {
         state.counters["raw_median_ms"] = row.rawMedian;
         state.counters["physics_ratio"] = row.physicsRatio;
         state.counters["standing"] = row.standing;
+        state.counters["blast_median_ms"] = row.blastMedian;
+        state.counters["blast_worst_ms"] = row.blastWorst;
         Engine::Get().Reset();
     }
 }
@@ -192,8 +201,14 @@ int main(int argc, char** argv) {
     for (const auto& [u, r] : g_rows)
         std::printf("%5d %11.3f %11.3f %10.3f %11.3f %13.3f %5d/%-3d %8d %8d\n", u, r.unitsMedian, r.physicsMedian,
                     r.rawMedian, r.stepRatio, r.physicsRatio, r.standing, r.alive, r.awake, r.contacts);
-    if (g_rows.count(50) && g_rows.count(200))
-        std::printf("growth 50 -> 200 units: physics %.2fx, frame %.2fx\n",
-                    g_rows[200].physicsMedian / g_rows[50].physicsMedian, g_rows[200].unitsMedian / g_rows[50].unitsMedian);
+    if (g_rows.count(50) && g_rows.count(200)) {
+        const Row &small = g_rows[50], &large = g_rows[200];
+        std::printf("growth 50 -> 200 units: physics %.2fx, frame %.2fx\n", large.physicsMedian / small.physicsMedian,
+                    large.unitsMedian / small.unitsMedian);
+        // The rows run one after the other, and the machine's speed drifts between them; each row's
+        // own raw steps, the same scene in both, take the drift out.
+        std::printf("growth 50 -> 200 units against each row's raw steps: physics %.2fx, frame %.2fx\n",
+                    large.physicsRatio / small.physicsRatio, large.stepRatio / small.stepRatio);
+    }
     return 0;
 }

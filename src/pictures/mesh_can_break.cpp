@@ -37,7 +37,6 @@ void MeshCanBreak::OnSpawn() {
     baseTexture = templateSprite_->texture;
     cloneTexture = nullptr;
     keysVer2.clear();
-    registryOrder_.clear();
     registryClear_ = 0;
     if (sr) sr->sprite = templateSprite_;
     if (mask) mask->sprite = templateSprite_;
@@ -50,7 +49,6 @@ void MeshCanBreak::InitMod(std::shared_ptr<Texture> texture2D) {
 
 void MeshCanBreak::Begin() {
     keysVer2.clear();
-    registryOrder_.clear();
     registryClear_ = 0;
     if (!baseTexture) return;
     // The template's picture may be a part of a shared sheet: copy just its rectangle and keep its
@@ -59,13 +57,13 @@ void MeshCanBreak::Begin() {
     Rect rect = own ? templateSprite_->rect : Rect{0, 0, float(baseTexture->width()), float(baseTexture->height())};
     cloneTexture = baseTexture->Copy(int(rect.x), int(rect.y), int(rect.width), int(rect.height));
     if (cloneTexture->wrapMode != WrapMode::Clamp) Log::Warning("wrapMode must be Clamp");
-    for (int x = 0; x < cloneTexture->width(); x++)
-        for (int y = 0; y < cloneTexture->height(); y++) {
-            Color32 c = cloneTexture->GetPixel32(x, y);
-            if (c.a != 0) {
-                keysVer2[{x, y}] = c;
-                registryOrder_.push_back({x, y});
-            }
+    const int w = cloneTexture->width(), h = cloneTexture->height();
+    keysVer2.Reset(w, h);
+    for (int x = 0; x < w; x++)
+        for (int y = 0; y < h; y++) {
+            Color32 c = cloneTexture->GetPixel32Inside(x, y);
+            if (c.a == 0) continue;
+            keysVer2.Add({x, y}, c);
         }
     if (own) ShowCopy({0, 0, float(cloneTexture->width()), float(cloneTexture->height())}, templateSprite_->pivot,
                       templateSprite_->pixelsPerUnit);
@@ -84,10 +82,10 @@ void MeshCanBreak::ShowCopy(Rect rect, Vector2 pivot, float pixelsPerUnit) {
 }
 
 void MeshCanBreak::SetRegistry(Vector2Int p, Color32 c) {
-    auto it = keysVer2.find(p);
-    if (it == keysVer2.end()) return;
-    bool wasClear = it->second == Clear, isClear = c == Clear;
-    it->second = c;
+    Color32* held = keysVer2.Find(p);
+    if (!held) return;
+    bool wasClear = *held == Clear, isClear = c == Clear;
+    *held = c;
     if (wasClear != isClear) registryClear_ += isClear ? 1 : size_t(-1);
 }
 
@@ -171,20 +169,19 @@ void MeshCanBreak::MakeRandomHole(Color colorChange) {
     isRandoming = true;
     const Color32 change(colorChange);
     std::vector<Vector2Int> candidates;
-    for (Vector2Int p : registryOrder_) {
-        Color32 c = keysVer2[p];
+    keysVer2.ForEach([&](Vector2Int p, Color32 c) {
         if (c != change && c != Clear) candidates.push_back(p);
-    }
+    });
     if (candidates.empty()) {
-        ClearSquare(registryOrder_[size_t(Random::Range(0, int(registryOrder_.size())))], 3);
+        ClearSquare(keysVer2.Nth(size_t(Random::Range(0, int(keysVer2.size())))), 3);
         return;
     }
     Vector2Int at = candidates[size_t(Random::Range(0, int(candidates.size())))];
     // Only what is still there changes colour: cleared pixels stay clear.
     for (int y = at.y - 3; y < at.y + 3; y++)
         for (int x = at.x - 3; x < at.x + 3; x++) {
-            auto it = keysVer2.find({x, y});
-            if (it == keysVer2.end() || it->second == Clear || it->second == change) continue;
+            const Color32* held = keysVer2.Find({x, y});
+            if (!held || *held == Clear || *held == change) continue;
             cloneTexture->SetPixel32(x, y, change);
             SetRegistry({x, y}, change);
         }

@@ -5,12 +5,12 @@
 // rebuild or cut, so a unit that is never hit shares its template's picture; a unit back from its
 // pool shows the template's picture again.
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "core/game_enums.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/object.h"
+#include "pictures/pixel_registry.h"
 #include "pools/pool_object.h"
 #include "util/vector2_int.h"
 
@@ -40,7 +40,7 @@ public:
     float widthWorld = 0, heightWorld = 0;
     // The pixel registry: every pixel that was not transparent when the copy was made, with its
     // current colour.
-    std::unordered_map<Vector2Int, Color32, Vector2IntHash> keysVer2;
+    PixelRegistry keysVer2;
     bool isUpdateCol = false, isRandoming = false;
     // Pixels per world unit of a sprite built from a photo; a custom unit sets its part's scale.
     float pixelPerSize = 50;
@@ -98,5 +98,4 @@ private:
     void ShowCopy(Rect rect, Vector2 pivot, float pixelsPerUnit);
     SpritePtr templateSprite_;  // the picture the object was authored with
     size_t registryClear_ = 0;  // registry pixels that are clear
-    std::vector<Vector2Int> registryOrder_;  // the registry's pixels, for uniform picks
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/log.h"
 #include "platform/render/renderer.h"
@@ -52,7 +53,7 @@ std::shared_ptr<Texture> Texture::Decode(const uint8_t* data, size_t size, std::
 size_t Texture::Index(int x, int y) const {
     x = WrapCoord(x, pixels_.width, wrapMode);
     y = WrapCoord(y, pixels_.height, wrapMode);
-    return (size_t(pixels_.height - 1 - y) * size_t(pixels_.width) + size_t(x)) * 4;
+    return Offset(x, y);
 }
 
 Color32 Texture::GetPixel32(int x, int y) const {
@@ -117,8 +118,10 @@ std::shared_ptr<Texture> Texture::Copy(int x, int y, int w, int h) const {
     out->filterMode = filterMode;
     out->wrapMode = wrapMode;
     out->name = name;
-    for (int py = y0; py < y1; py++)
-        for (int px = x0; px < x1; px++) out->SetPixel32(px - x0, py - y0, GetPixel32(px, py));
+    // Row by row: a blast in a crowd copies hundreds of body-part pictures at once.
+    const size_t rowBytes = size_t(x1 - x0) * 4;
+    for (int py = y0; py < y1 && rowBytes; py++)
+        std::memcpy(out->pixels_.rgba.data() + out->Offset(0, py - y0), pixels_.rgba.data() + Offset(x0, py), rowBytes);
     return out;
 }
 

@@ -54,6 +54,11 @@ public:
 
     // Coordinates outside the picture go through wrapMode (clamp: the nearest edge pixel).
     Color32 GetPixel32(int x, int y) const;
+    // A pixel known to lie inside the picture, for loops over the whole of it.
+    Color32 GetPixel32Inside(int x, int y) const {
+        const uint8_t* p = pixels_.rgba.data() + Offset(x, y);
+        return {p[0], p[1], p[2], p[3]};
+    }
     void SetPixel32(int x, int y, Color32 c);
     Color GetPixel(int x, int y) const { return GetPixel32(x, y); }
     void SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32(c)); }
@@ -84,6 +89,10 @@ public:
     bool opaque() const { return opaque_; }
 
 private:
+    // Rows are stored top row first; y counts up from the bottom.
+    size_t Offset(int x, int y) const {
+        return (size_t(pixels_.height - 1 - y) * size_t(pixels_.width) + size_t(x)) * 4;
+    }
     size_t Index(int x, int y) const;
     void ReleaseNative();
     Image pixels_;

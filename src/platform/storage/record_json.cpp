@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -197,15 +198,34 @@ private:
 };
 }  // namespace
 
+namespace {
+// A record is tens of megabytes of pictures written as digits: plain ASCII, which is valid UTF-8
+// already, so only a text with other bytes pays for checking every character's encoding.
+bool Ascii(std::string_view text) {
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); i++) high |= uint8_t(text[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+template <unsigned Flags> rapidjson::ParseResult Parse(std::string_view text, Builder& builder) {
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+    rapidjson::Reader reader;
+    return reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | Flags>(in, builder);
+}
+}  // namespace
+
 void ParseDocument(std::string_view text, rapidjson::Document& doc) {
     Builder builder(doc);
-    rapidjson::Reader reader;
     rapidjson::ParseResult result;
     auto generate = [&](rapidjson::Document&) {
-        rapidjson::MemoryStream bytes(text.data(), text.size());
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
-        result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
-                              rapidjson::kParseValidateEncodingFlag>(in, builder);
+        result = Ascii(text) ? Parse<0>(text, builder) : Parse<rapidjson::kParseValidateEncodingFlag>(text, builder);
         return !result.IsError();
     };
     doc.Populate(generate);

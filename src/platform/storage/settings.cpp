@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
+#include <string_view>
 #include <sqlite3.h>
 #include <type_traits>
 #include <variant>
@@ -17,11 +18,24 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The column has no declared type, so SQLite keeps each value's own kind.
-constexpr const char* Schema =
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+// The column has no declared type, so SQLite keeps each value's own kind. Rows are kept apart from
+// the key's index: finding a key never reads a large value on the way (a record is tens of MB).
+constexpr const char* Schema = "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value)";
+
+// Stores of earlier versions kept each value inside the key's index, where every search that
+// passed the record read all of it. Moved over in one transaction; on failure the old table stays
+// in use, as readable and writable as before.
+constexpr const char* MoveToRows =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE settings_rows(key TEXT PRIMARY KEY NOT NULL, value);"
+    "INSERT INTO settings_rows(key, value) SELECT key, value FROM settings;"
+    "DROP TABLE settings;"
+    "ALTER TABLE settings_rows RENAME TO settings;"
+    "COMMIT";
 
 using Value = std::variant<int64_t, double, std::string>;
+// What a write binds: a text is bound where it lies, never copied (a record is tens of megabytes).
+using Written = std::variant<int64_t, double, std::string_view>;
 
 enum class Opened { Ok, Corrupt, Failed };
 
@@ -86,8 +100,22 @@ Opened Classify(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Opened::Corrupt : Opened::Failed;
 }
 
-// Opens `file` (":memory:" for none) with the table and statements ready, and unless told not to,
-// checks every page. On failure the connection is left closed and `why` says what SQLite reported.
+// True when the table is of the old shape, its values inside the key's index.
+bool KeysHoldValues(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    bool old = false;
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", -1, &s,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        old = sql && std::string_view(sql).find("WITHOUT ROWID") != std::string_view::npos;
+    }
+    sqlite3_finalize(s);
+    return old;
+}
+
+// Opens `file` (":memory:" for none) with the table (of the current shape) and statements ready,
+// and unless told not to, checks every page first. On failure the connection is left closed and `why` says what SQLite reported.
 Opened Connect(const std::string& file, Connection& c, std::string& why, bool checkPages = true) {
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
@@ -101,6 +129,25 @@ Opened Connect(const std::string& file, Connection& c, std::string& why, bool ch
     // WAL with full syncs: a commit is on disk when it returns and a torn write is rolled back.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", Schema})
         if ((rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    if (checkPages) {
+        // A damaged page elsewhere in the file would surface later as failed reads; find it now.
+        sqlite3_stmt* check = nullptr;
+        if ((rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(check);
+        const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+        std::string found = verdict ? verdict : "";
+        sqlite3_finalize(check);
+        if (rc != SQLITE_ROW) return fail(rc);
+        if (found != "ok") {
+            c.Close();
+            why = "damaged: " + found;
+            return Opened::Corrupt;
+        }
+    }
+    if (KeysHoldValues(c.db) && sqlite3_exec(c.db, MoveToRows, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Warningf("stored settings: {} keeps its old table: {}", file, sqlite3_errmsg(c.db));
+        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&c.get, "SELECT value FROM settings WHERE key = ?1"},
@@ -116,20 +163,6 @@ Opened Connect(const std::string& file, Connection& c, std::string& why, bool ch
             return fail(rc);
 
     c.path = file == ":memory:" ? "" : file;
-    if (!checkPages) return Opened::Ok;
-    // A damaged page elsewhere in the file would surface later as failed reads; find it now.
-    sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(check);
-    const auto* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
-    std::string found = verdict ? verdict : "";
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (found != "ok") {
-        c.Close();
-        why = "damaged: " + found;
-        return Opened::Corrupt;
-    }
     return Opened::Ok;
 }
 
@@ -274,7 +307,7 @@ std::optional<Value> Read(const std::string& key) {
 // Runs a prepared change of `key` (every key when null) to `value` (none for deletes) through the
 // main thread's connection, or on the writer thread through its own. False (with lastFailure)
 // when it failed or did not reach the file.
-bool Run(sqlite3_stmt* Connection::*statement, const std::string* key, const Value* value) {
+bool Run(sqlite3_stmt* Connection::*statement, const std::string* key, const Written* value) {
     bool behind = WriteBehind::OnWriterThread();
     Connection* c = &Behind();
     if (behind) {
@@ -312,7 +345,7 @@ bool Run(sqlite3_stmt* Connection::*statement, const std::string* key, const Val
     return true;
 }
 
-bool Write(const std::string& key, const Value& value) { return Run(&Connection::put, &key, &value); }
+bool Write(const std::string& key, const Written& value) { return Run(&Connection::put, &key, &value); }
 
 std::string Text(const Value& v) {
     if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
@@ -389,7 +422,9 @@ void StoredSettings::Close() {
     Status() = {};
 }
 
-bool StoredSettings::SetString(const std::string& key, const std::string& value) { return Write(key, value); }
+bool StoredSettings::SetString(const std::string& key, const std::string& value) {
+    return Write(key, std::string_view(value));
+}
 
 std::string StoredSettings::GetString(const std::string& key, const std::string& def) {
     auto v = Read(key);

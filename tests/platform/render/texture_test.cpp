@@ -46,6 +46,35 @@ TEST(Texture, CoordinatesOutsideGoThroughTheWrapMode) {
     EXPECT_EQ(t.GetPixel32(3, 0).r, 99);
 }
 
+// A copy of a rectangle holds the source's pixels at the same places relative to its corner,
+// clipped to the source; an empty rectangle gives one transparent pixel.
+TEST(Texture, CopiesOfARectangleHoldItsPixelsClippedToThePicture) {
+    Texture t(5, 4);
+    auto colour = [](int x, int y) { return Color32{uint8_t(x * 40), uint8_t(y * 60), 7, 255}; };
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 5; x++) t.SetPixel32(x, y, colour(x, y));
+    t.wrapMode = WrapMode::Repeat;
+    const struct {
+        int x, y, w, h;
+        int x0, y0, cw, ch;  // what the copy should hold: the source's corner and its size
+    } cases[] = {
+        {1, 1, 3, 2, 1, 1, 3, 2},  {0, 0, 5, 4, 0, 0, 5, 4},  {3, 2, 5, 5, 3, 2, 2, 2},
+        {-2, -1, 4, 3, 0, 0, 2, 2}, {0, 3, 5, 1, 0, 3, 5, 1},
+    };
+    for (const auto& c : cases) {
+        auto copy = t.Copy(c.x, c.y, c.w, c.h);
+        ASSERT_EQ(copy->width(), c.cw) << c.x << "," << c.y;
+        ASSERT_EQ(copy->height(), c.ch) << c.x << "," << c.y;
+        EXPECT_EQ(copy->wrapMode, WrapMode::Repeat);
+        for (int y = 0; y < c.ch; y++)
+            for (int x = 0; x < c.cw; x++)
+                EXPECT_EQ(copy->GetPixel32Inside(x, y), colour(c.x0 + x, c.y0 + y)) << c.x << "," << c.y << " at " << x << "," << y;
+    }
+    auto none = t.Copy(7, 0, 2, 2);
+    EXPECT_EQ(none->width(), 1);
+    EXPECT_EQ(none->GetPixel32(0, 0), (Color32{0, 0, 0, 0}));
+}
+
 TEST(Texture, BilinearReadsAndScaledCopies) {
     Texture t(2, 1);
     t.SetPixel(0, 0, Color::black());

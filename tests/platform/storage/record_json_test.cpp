@@ -74,6 +74,38 @@ TEST(RecordJson, NumbersReadBackAsWritten) {
     }
 }
 
+struct Named {
+    std::string name;
+    template <typename V> void Visit(V& v) { v("name", name); }
+};
+
+// Plain ASCII text skips the encoding check; any other byte brings it back for the whole text.
+TEST(RecordJson, TextIsReadAsItsEncodingAllowsAndBrokenBytesAreRefusedWithTheirPlace) {
+    const struct {
+        std::string text;
+        const char* name;  // null when refused
+        const char* where;
+    } cases[] = {
+        {R"({"name": "Zombie"})", "Zombie", ""},
+        {"{\"name\": \"Zombi\xC3\xA9\"}", "Zombi\xC3\xA9", ""},
+        {"{\"name\": \"Zombi\xFF\"}", nullptr, "line 1, column 16"},
+        {"{\"name\": \"Zo\xC3\"}", nullptr, "line 1, column 13"},
+        {"{\"name\": \"Zo\x01mbie\"}", nullptr, "line 1, column 13"},
+        {"{\"name\":\"\xFF\"}", nullptr, "line 1, column 10"},  // in the last bytes, short of a word
+    };
+    for (const auto& c : cases) {
+        Named n;
+        try {
+            record_json::Read(c.text, n);
+            EXPECT_TRUE(c.name) << c.text << " was read";
+            if (c.name) EXPECT_EQ(n.name, c.name);
+        } catch (const record_json::RecordError& e) {
+            EXPECT_FALSE(c.name) << c.text << ": " << e.what();
+            EXPECT_EQ(e.where(), c.where) << c.text << ": " << e.what();
+        }
+    }
+}
+
 TEST(RecordJson, NumbersOutOfRangeAreRefusedWithTheirPlace) {
     const struct {
         std::string text;
