@@ -40,12 +40,12 @@ public:
     // they were registered in.
     template <typename F> void ForEach(F visit) const {
         for (size_t i = 0; i < held_.size(); i++)
-            if (held_[i]) visit(Vector2Int{int(i / size_t(height_)), int(i % size_t(height_))}, colours_[i]);
+            if (held_[i]) visit(PixelOf(i), colours_[i]);
     }
     // The n-th registered pixel in that order (n below size()).
     Vector2Int Nth(size_t n) const {
         for (size_t i = 0; i < held_.size(); i++)
-            if (held_[i] && n-- == 0) return {int(i / size_t(height_)), int(i % size_t(height_))};
+            if (held_[i] && n-- == 0) return PixelOf(i);
         throw std::out_of_range("fewer pixels in the registry");
     }
 
@@ -53,6 +53,7 @@ private:
     bool Inside(Vector2Int p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
     // Column by column, so the walks above read it in order.
     size_t Index(Vector2Int p) const { return size_t(p.x) * size_t(height_) + size_t(p.y); }
+    Vector2Int PixelOf(size_t i) const { return {int(i / size_t(height_)), int(i % size_t(height_))}; }
     int width_ = 0, height_ = 0;
     std::vector<Color32> colours_;
     std::vector<uint8_t> held_;
