@@ -161,17 +161,18 @@ void BM_FrameDuringSave(benchmark::State& state) {
     }
     f.game->FlushSaves();
     during.insert(during.end(), first.begin(), first.end());
-    const double normalMs = Median(normal), worst = *std::max_element(during.begin(), during.end());
+    const double normalMs = Median(normal), worst = *std::max_element(during.begin(), during.end()),
+                 normalWorst = *std::max_element(normal.begin(), normal.end());
     state.counters["normal_frame_ms"] = normalMs;
     state.counters["normal_p99_ms"] = Quantile(normal, 0.99);
-    state.counters["normal_worst_ms"] = *std::max_element(normal.begin(), normal.end());
+    state.counters["normal_worst_ms"] = normalWorst;
     state.counters["save_first_frame_ms"] = Median(first);
     state.counters["save_frame_ms"] = Median(during);
     state.counters["save_p99_ms"] = Quantile(during, 0.99);
     state.counters["save_worst_ms"] = worst;
     state.counters["worst_vs_normal"] = worst / normalMs;
     // The same ratio for the frames without a save: how far the machine's own hiccups reach.
-    state.counters["normal_worst_vs_normal"] = *std::max_element(normal.begin(), normal.end()) / normalMs;
+    state.counters["normal_worst_vs_normal"] = normalWorst / normalMs;
     state.counters["save_median_vs_normal"] = Median(during) / normalMs;
     state.counters["frames_per_save"] = double(during.size()) / double(writeMs.size());
     state.counters["save_write_ms"] = Median(writeMs);

@@ -196,9 +196,7 @@ private:
     rapidjson::Document& doc_;
     int depth_ = 0;
 };
-}  // namespace
 
-namespace {
 // A record is tens of megabytes of pictures written as digits: plain ASCII, which is valid UTF-8
 // already, so only a text with other bytes pays for checking every character's encoding.
 bool Ascii(std::string_view text) {

@@ -115,7 +115,8 @@ bool KeysHoldValues(sqlite3* db) {
 }
 
 // Opens `file` (":memory:" for none) with the table (of the current shape) and statements ready,
-// and unless told not to, checks every page first. On failure the connection is left closed and `why` says what SQLite reported.
+// and unless told not to, checks every page first. On failure the connection is left closed and
+// `why` says what SQLite reported.
 Opened Connect(const std::string& file, Connection& c, std::string& why, bool checkPages = true) {
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
