@@ -93,7 +93,9 @@ void Pool::ForgetDestroyed() {
 
 void Pool::SendEvent(SceneObject* obj, PoolEvent e) {
     // A listener may spawn, despawn or change the tree in turn: the walk keeps the list it began.
-    const std::shared_ptr<const std::vector<Ref<Component>>> targets = ListenersOf(obj).parts;
+    const Listeners& l = ListenersOf(obj);
+    if (l.parts->empty()) return;
+    const std::shared_ptr<const std::vector<Ref<Component>>> targets = l.parts;
     for (auto& r : *targets) {
         if (!r || !r->isActiveAndEnabled()) continue;
         auto* p = ComponentAs<IPoolObject>(r.Get());

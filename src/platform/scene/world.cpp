@@ -81,17 +81,22 @@ void World::OnComponentAttached(Component* c) {
 
 void World::RefreshActive(SceneObject* obj) {
     Transform* p = obj->transform_.parent_;
-    bool parentActive = p ? p->owner_->activeInHierarchy_ : true;
+    RefreshActiveUnder(obj, p ? p->owner_->activeInHierarchy_ : true);
+}
+
+void World::RefreshActiveUnder(SceneObject* obj, bool parentActive) {
     bool now = parentActive && obj->activeSelf_;
     obj->activeInHierarchy_ = now;
-    // Activation goes parent first, deactivation children first, as players of hooks expect.
+    // Activation goes parent first, deactivation children first, as players of hooks expect. A hook
+    // may switch obj itself, so each child reads obj's state as it is when its turn comes.
+    auto& children = obj->transform_.children_.slots();
     if (now) {
         for (size_t i = 0; i < obj->components_.size(); i++) RefreshComponent(obj->components_[i].get());
-        for (size_t i = 0; i < obj->transform_.children_.slots().size(); i++)
-            if (SceneObject* c = obj->transform_.children_.slots()[i].get()) RefreshActive(c);
+        for (size_t i = 0; i < children.size(); i++)
+            if (SceneObject* c = children[i].get()) RefreshActiveUnder(c, obj->activeInHierarchy_);
     } else {
-        for (size_t i = 0; i < obj->transform_.children_.slots().size(); i++)
-            if (SceneObject* c = obj->transform_.children_.slots()[i].get()) RefreshActive(c);
+        for (size_t i = 0; i < children.size(); i++)
+            if (SceneObject* c = children[i].get()) RefreshActiveUnder(c, obj->activeInHierarchy_);
         for (size_t i = 0; i < obj->components_.size(); i++) RefreshComponent(obj->components_[i].get());
     }
 }

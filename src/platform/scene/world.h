@@ -87,6 +87,8 @@ public:
 private:
     void LoadSceneNow(const std::string& name);
     World();
+    // Refreshes obj's tree below a parent whose activity in the hierarchy is given.
+    void RefreshActiveUnder(SceneObject* obj, bool parentActive);
     void Activate(Component* c);
     void Deactivate(Component* c);
     void DestroyObjectTree(SceneObject* obj);
