@@ -36,11 +36,15 @@ void Collider::OnDisable() {
         // Going with its body: the body leaves the simulation with every shape on it.
         parked_ = true;
     } else if (static_ && !fixtures_.empty()) {
-        // Its own static body stays, switched off, with the shapes on it (a pooled block parked,
-        // a block hidden until rebuilt): out of the simulation and of every query.
+        // Its own static body stays with the shapes on it (a pooled block parked, a block hidden
+        // until rebuilt), out of the simulation and of every query: switched off, or, merged, left
+        // in the query world, which skips parked shapes (taking them out and in again would cost
+        // more than the whole rest of a pooled block's trip).
         w.chunks().Remove(this);
-        w.BeforeLeaving(static_->GetWorld());
-        static_->SetEnabled(false);
+        if (static_->GetWorld() != &w.lookup()) {
+            w.BeforeLeaving(static_->GetWorld());
+            static_->SetEnabled(false);
+        }
         parked_ = true;
     } else {
         DestroyFixtures();
@@ -60,9 +64,9 @@ bool Collider::Unpark() {
         // Wherever it comes back, with the same shapes.
         Vector3 p = transform()->position();
         static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
-        static_->SetEnabled(true);
-        w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
         if (static_->GetWorld() == &w.lookup()) w.chunks().Add(this);
+        else static_->SetEnabled(true);
+        w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
     }
     syncedVersion_ = transform()->poseVersion();
     w.AddCollider(this);
@@ -246,7 +250,7 @@ void Collider::SetDensity(float d) {
     ShapeChanged();
 }
 
-bool Collider::InWorld() const { return !fixtures_.empty() && fixtures_[0]->GetBody()->IsEnabled(); }
+bool Collider::InWorld() const { return !parked_ && !fixtures_.empty() && fixtures_[0]->GetBody()->IsEnabled(); }
 
 // ---- geometry ----
 

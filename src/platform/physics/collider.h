@@ -49,8 +49,8 @@ public:
     // many touching boxes then cost the simulation a few merged ones. Taken up when it next enters.
     bool mergeStatic() const { return mergeStatic_; }
     void SetMergeStatic(bool on);
-    // Whether it is merged now.
-    bool merged() const { return chunkSlot_ >= 0; }
+    // Whether it is merged now (or joins its chunk before the next step).
+    bool merged() const { return chunkSlot_ >= 0 || joinSlot_ >= 0; }
     // Its own shapes, in its body (or, merged, in the lookup world queries see).
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
 
@@ -89,8 +89,8 @@ private:
     bool isTrigger_ = false;
     bool rebuilding_ = false;
     // Switched off together with its body (a pooled thing parked), or with its own static body
-    // switched off: the shapes stay on the body, which is out of the simulation, to come back
-    // without being built again.
+    // switched off (merged: left in the query world, where queries skip it): the shapes stay on
+    // the body, out of the simulation, to come back without being built again.
     bool parked_ = false;
     int watchSlot_ = -1;  // in the world's list of colliders it checks each step (the others ride on their body's object)
     uint32_t hearState_ = ~0u;        // stateVersion of the object when hearers_ was read
@@ -114,6 +114,7 @@ private:
     b2Body* static_ = nullptr;  // own static body when no RigidBody is above
     bool mergeStatic_ = false;
     int chunkSlot_ = -1;  // among its chunk's members while merged
+    int joinSlot_ = -1;   // among the colliders that join their chunks before the next step
     int64_t chunkId_ = 0;
     std::vector<b2Fixture*> fixtures_;
     Affine2 toBody_;

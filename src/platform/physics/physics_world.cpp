@@ -167,7 +167,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 }
 
 bool PhysicsWorld::QueryAccepts(const Collider* c, int layerMask, bool triggers) const {
-    if (c->isTrigger_ && !triggers) return false;
+    if (c->parked_ || (c->isTrigger_ && !triggers)) return false;
     return (uint32_t(layerMask) >> (c->gameObject()->layer() & 31)) & 1u;
 }
 
@@ -343,6 +343,7 @@ void PhysicsWorld::FindUnreportedOverlaps() {
         bool ReportFixture(b2Fixture* other) override {
             b2Body* ob = other->GetBody();
             if (ob == mine->GetBody() || ob->GetType() == b2_dynamicBody) return true;
+            if (const Collider* c = ColliderOf(other); c && c->parked_) return true;
             if (!mine->IsSensor() && !other->IsSensor()) return true;
             if (!w->ShouldCollide(mine, other)) return true;
             for (int32 oc = 0; oc < other->GetShape()->GetChildCount(); oc++)

@@ -151,6 +151,72 @@ TEST_P(MergedStatics, ABlockSwitchedOffMovedAndBackStandsOnlyWhereItIsNow) {
     EXPECT_EQ(Names(Physics::OverlapCircleAll({31.7f, -0.5f}, 0.1f)), V{"3|0"});
 }
 
+// Off the pooled way (its object) or the broken way (its collider), a block is out of every query
+// and every trigger's reach where it stood, and heard again once back.
+TEST_P(MergedStatics, ABlockSwitchedOffIsOutOfEveryQueryAndTriggerWhereItStood) {
+    MakeWall(20, 1);
+    SceneObject* tool = Make("Tool", {3.5f, 1});
+    auto* sensor = tool->AddComponent<CircleCollider>();
+    sensor->SetRadius(0.3f);
+    sensor->SetTrigger(true);
+    auto* rb = tool->AddComponent<RigidBody>();
+    rb->SetBodyType(RigidBodyType::Kinematic);
+    std::vector<std::string> log;
+    Listen(sensor, log);
+    std::function<void(bool)> offWays[] = {[&](bool on) { blocks[3][0]->gameObject()->SetActive(on); },
+                                          [&](bool on) { blocks[3][0]->SetEnabled(on); }};
+    for (auto& setOn : offWays) {
+        log.clear();
+        rb->SetPosition({3.5f, 1});
+        Frames(1);
+        setOn(false);
+        Frames(1);
+        for (int i = 0; i < 8; i++) {
+            rb->MovePosition({3.5f, 1 - 0.15f * float(i + 1)});  // down into where the block stood
+            Frames(1);
+        }
+        EXPECT_EQ(Count(log, "Tool.TriggerBegin(3|0)"), 0);
+        rb->SetPosition({3.5f, 5});  // out of the way of the queries
+        Frames(1);
+        EXPECT_FALSE(blocks[3][0]->InWorld());
+        EXPECT_TRUE(Physics::OverlapPointAll({3.5f, -0.5f}).empty());
+        EXPECT_TRUE(Physics::OverlapCircleAll({3.5f, -0.5f}, 0.3f).empty());
+        EXPECT_FALSE(Physics::Raycast({3.5f, 3}, {0, -1}));
+        EXPECT_TRUE(Physics::CircleCastAll({3.5f, 3}, 0.3f, {0, -1}, 5).empty());
+        setOn(true);
+        Frames(1);
+        EXPECT_TRUE(blocks[3][0]->InWorld());
+        ASSERT_TRUE(Physics::Raycast({3.5f, 3}, {0, -1}));
+        EXPECT_EQ(Physics::Raycast({3.5f, 3}, {0, -1}).collider, blocks[3][0]);
+        rb->SetPosition({3.5f, -0.2f});
+        Frames(2);
+        EXPECT_EQ(Count(log, "Tool.TriggerBegin(3|0)"), 1) << "back where the trigger is";
+    }
+}
+
+// Switched on and off again between two steps, moved each time: only the last place counts.
+TEST_P(MergedStatics, ABlockInAndOutBetweenStepsStandsOnlyWhereItEnds) {
+    using V = std::vector<std::string>;
+    MakeWall(20, 1);
+    SceneObject* block = blocks[3][0]->gameObject();
+    for (float x : {30.5f, 40.5f}) {
+        block->SetActive(false);
+        block->transform()->SetPosition({x, -0.5f, 0});
+        block->SetActive(true);
+    }
+    Frames(1);
+    if (merged()) {
+        EXPECT_EQ(Physics::MergedPieceCount(), 4) << "the wall either side of the hole, its second chunk, the block";
+    }
+    EXPECT_TRUE(Physics::OverlapCircleAll({30.5f, -0.5f}, 0.2f).empty());
+    EXPECT_EQ(Names(Physics::OverlapCircleAll({40.5f, -0.5f}, 0.2f)), V{"3|0"});
+    RigidBody* there = Ball("There", {40.5f, 3}, 0.3f);
+    RigidBody* before = Ball("Before", {30.5f, 3}, 0.3f);
+    Frames(120);
+    EXPECT_NEAR(there->position().y, 0.3f, 0.02f) << "it lands on the block where it ended";
+    EXPECT_LT(before->position().y, -1) << "nothing stands where it was on the way";
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, MergedStatics, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "merged" : "apart"; });
 }  // namespace
