@@ -56,14 +56,15 @@ bool Collider::Unpark() {
     if (!parked_) return false;
     parked_ = false;
     RigidBody* rb = FindBody();
-    if (rb != body_ || (!rb && !static_) || gameObject()->stateVersion() != stateSeen_ ||
-        !SameMap(ObjectToBody(rb), toBody_))
+    if (rb != body_ || (!rb && !static_) || gameObject()->stateVersion() != stateSeen_ || !MapStillFits(rb))
         return false;
     PhysicsWorld& w = PhysicsWorld::Get();
     if (static_) {
-        // Wherever it comes back, with the same shapes.
-        Vector3 p = transform()->position();
-        static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
+        // Wherever it comes back, with the same shapes; a block rebuilt in its cell stays put
+        // (moving shapes in the query world costs even when they end where they were).
+        b2Vec2 at = ToB2(Vector2(transform()->position()));
+        float angle = transform()->rotation() * Mathf::Deg2Rad;
+        if (!(static_->GetPosition() == at) || static_->GetAngle() != angle) static_->SetTransform(at, angle);
         if (static_->GetWorld() == &w.lookup()) w.chunks().Add(this);
         else static_->SetEnabled(true);
         w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
@@ -93,6 +94,22 @@ Affine2 Collider::ObjectToBody(const RigidBody* rb) const {
     return BodyFrame(rb ? rb->transform() : transform()).Inverse() * transform()->LocalToWorld();
 }
 
+bool Collider::MapStillFits(const RigidBody* rb) {
+    // On its body's own object (or with none) the map is the object's world one without its place
+    // and turn: unchanged while that world one turns and stretches as it did, which a block coming
+    // back tells without the trigonometry of the full check.
+    const Affine2& m = transform()->LocalToWorld();
+    float turn = transform()->rotation();
+    bool ownFrame = !rb || rb->transform() == transform();
+    if (ownFrame && m.a == fitWorld_.a && m.b == fitWorld_.b && m.c == fitWorld_.c && m.d == fitWorld_.d &&
+        turn == fitTurn_)
+        return true;
+    if (!SameMap(ObjectToBody(rb), toBody_)) return false;
+    fitWorld_ = m;
+    fitTurn_ = turn;
+    return true;
+}
+
 void Collider::Rebuild() {
     if (rebuilding_) return;
     rebuilding_ = true;
@@ -119,6 +136,8 @@ void Collider::Rebuild() {
         target = static_;
     }
     toBody_ = ObjectToBody(rb);
+    fitWorld_ = transform()->LocalToWorld();
+    fitTurn_ = transform()->rotation();
     ShapeSink sink;
     BuildShapes(toBody_, sink);
     b2FixtureDef fd;
@@ -181,7 +200,7 @@ void Collider::Resync() {
         // A move may be a reparenting (another body above now) or a change of scale or offset
         // relative to the body; anything else only moves a static collider's own body.
         RigidBody* rb = FindBody();
-        if (rb != body_ || !SameMap(ObjectToBody(rb), toBody_)) {
+        if (rb != body_ || !MapStillFits(rb)) {
             Rebuild();
             return;
         }

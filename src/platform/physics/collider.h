@@ -74,6 +74,8 @@ private:
     friend class StaticChunks;
     RigidBody* FindBody() const;
     Affine2 ObjectToBody(const RigidBody* rb) const;
+    // Whether the map from the object to the body rb is still the one the shapes were built with.
+    bool MapStillFits(const RigidBody* rb);
     void Rebuild();
     // Back from a park: true when the shapes kept on the body still fit (same body, state and map
     // from the object to its body; an own static body is moved to where the object is now).
@@ -118,5 +120,8 @@ private:
     int64_t chunkId_ = 0;
     std::vector<b2Fixture*> fixtures_;
     Affine2 toBody_;
+    // The object's world map and turn when toBody_ was last found to fit.
+    Affine2 fitWorld_;
+    float fitTurn_ = 0;
     std::vector<Collider*> ignored_;  // partners of ignored pairs
 };

@@ -194,6 +194,37 @@ TEST_P(MergedStatics, ABlockSwitchedOffIsOutOfEveryQueryAndTriggerWhereItStood) 
     }
 }
 
+// Turned or stretched while off (a pooled block spawned turned, or put back to unit scale), a block
+// comes back with the shape its object has now; each step also checks the last one's is gone.
+TEST_P(MergedStatics, ABlockBackTurnedOrStretchedTakesTheShapeItHasNow) {
+    struct Case {
+        const char* name;
+        Vector3 scale;
+        float turn;
+        Vector2 inside, outside;  // from the block's centre
+    };
+    const Case cases[] = {
+        {"stretched", {3, 1, 1}, 0, {1.3f, 0}, {0, 1.3f}},
+        {"stretched and turned upright", {3, 1, 1}, 90, {0, 1.3f}, {1.3f, 0}},
+        {"unit scale again, still upright", {1, 1, 1}, 90, {0, 0.4f}, {0, 1.3f}},
+        {"turned back", {1, 1, 1}, 0, {0.4f, 0}, {1.3f, 0}},
+    };
+    MakeWall(1, 1);
+    SceneObject* block = blocks[0][0]->gameObject();
+    const Vector2 at(0.5f, -0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        block->SetActive(false);
+        Frames(1);
+        block->transform()->SetLocalScale(c.scale);
+        block->transform()->SetRotation(c.turn);
+        block->SetActive(true);
+        Frames(1);
+        EXPECT_EQ(Physics::OverlapPointAll(at + c.inside).size(), 1u);
+        EXPECT_TRUE(Physics::OverlapPointAll(at + c.outside).empty());
+    }
+}
+
 // Switched on and off again between two steps, moved each time: only the last place counts.
 TEST_P(MergedStatics, ABlockInAndOutBetweenStepsStandsOnlyWhereItEnds) {
     using V = std::vector<std::string>;
