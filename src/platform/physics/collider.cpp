@@ -38,13 +38,12 @@ void Collider::OnDisable() {
     } else if (static_ && !fixtures_.empty()) {
         // Its own static body stays with the shapes on it (a pooled block parked, a block hidden
         // until rebuilt), out of the simulation and of every query: switched off, or, merged, left
-        // in the query world, which skips parked shapes (taking them out and in again would cost
-        // more than the whole rest of a pooled block's trip).
+        // in the query world, whose queries skip parked shapes (taking a shape out makes Box2D
+        // search every shape moved since it last looked). That world's list of moved shapes is
+        // still handed over when long, or it would grow with each block coming back elsewhere.
         w.chunks().Remove(this);
-        if (static_->GetWorld() != &w.lookup()) {
-            w.BeforeLeaving(static_->GetWorld());
-            static_->SetEnabled(false);
-        }
+        w.BeforeLeaving(static_->GetWorld());
+        if (static_->GetWorld() != &w.lookup()) static_->SetEnabled(false);
         parked_ = true;
     } else {
         DestroyFixtures();
