@@ -64,8 +64,12 @@ bool Collider::Unpark() {
         b2Vec2 at = ToB2(Vector2(transform()->position()));
         float angle = transform()->rotation() * Mathf::Deg2Rad;
         if (!(static_->GetPosition() == at) || static_->GetAngle() != angle) static_->SetTransform(at, angle);
-        if (static_->GetWorld() == &w.lookup()) w.chunks().Add(this);
-        else static_->SetEnabled(true);
+        if (static_->GetWorld() == &w.lookup()) {
+            w.chunks().Add(this);  // its chunk's new piece wakes what sleeps there
+        } else {
+            static_->SetEnabled(true);
+            w.WakeBodiesUnder(fixtures_);
+        }
         w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
     }
     syncedVersion_ = transform()->poseVersion();

@@ -250,6 +250,7 @@ void StaticChunks::Rebuild(b2World& world, Chunk& k) {
         b2BodyDef def;
         k.body = world.CreateBody(&def);
     }
+    std::vector<b2Fixture*> made;
     for (Wanted& w : wanted) {
         auto found = old.find(keyOf(w.key));
         if (found != old.end()) {
@@ -295,9 +296,12 @@ void StaticChunks::Rebuild(b2World& world, Chunk& k) {
             fd.shape = &s;
             p->fixture = k.body->CreateFixture(&fd);
         }
+        made.push_back(p->fixture);
         k.pieces.push_back(std::move(p));
     }
     for (auto& [key, p] : old) DropPiece(k, *p);
+    // What sleeps where a block came back would stay inside it.
+    PhysicsWorld::Get().WakeBodiesUnder(made);
 }
 
 void StaticChunks::RefilterAll() {

@@ -151,6 +151,47 @@ TEST_P(MergedStatics, ABlockSwitchedOffMovedAndBackStandsOnlyWhereItIsNow) {
     EXPECT_EQ(Names(Physics::OverlapCircleAll({31.7f, -0.5f}, 0.1f)), V{"3|0"});
 }
 
+// A block rebuilt, a pooled one spawned or a fresh one made where something has fallen asleep in
+// its hole wakes it and touches it, instead of leaving it asleep inside the block.
+TEST_P(MergedStatics, ABlockBackWhereSomethingSleepsWakesAndTouchesIt) {
+    struct Way {
+        const char* name;
+        std::function<std::string(BoxCollider*)> bringBack;  // gives the name of the block back
+    };
+    const Way ways[] = {
+        {"rebuilt", [](BoxCollider* c) { c->SetEnabled(true); return c->gameObject()->name(); }},
+        {"spawned", [](BoxCollider* c) { c->gameObject()->SetActive(true); return c->gameObject()->name(); }},
+        {"made afresh",
+         [this](BoxCollider* c) {
+             Vector3 at = c->transform()->position();
+             auto* fresh = Make("Fresh", {at.x, at.y})->AddComponent<BoxCollider>();
+             fresh->SetMergeStatic(true);
+             return std::string("Fresh");
+         }},
+    };
+    MakeWall(20, 3);
+    // The top row shorter than the rows below: their merged piece stays as it is whatever the top
+    // row does, so nothing but the block coming back can wake what rests on them.
+    blocks[0][0]->SetEnabled(false);
+    for (size_t i = 0; i < std::size(ways); i++) {
+        SCOPED_TRACE(ways[i].name);
+        BoxCollider* block = blocks[3 + 5 * i][0];
+        if (i == 1) block->gameObject()->SetActive(false);
+        else block->SetEnabled(false);
+        RigidBody* crate = Crate("Crate", {block->transform()->position().x, 0.25f}, {0.8f, 0.5f});
+        std::vector<std::string> log;
+        Listen(crate, log);
+        Frames(150);
+        ASSERT_TRUE(crate->IsSleeping()) << "asleep in the hole";
+        std::string back = ways[i].bringBack(block);
+        Frames(1);
+        EXPECT_FALSE(crate->IsSleeping());
+        Frames(1);
+        EXPECT_EQ(Count(log, "Crate.CollisionBegin(" + back + ")"), 1);
+        crate->gameObject()->SetActive(false);
+    }
+}
+
 // Off the pooled way (its object) or the broken way (its collider), a block is out of every query
 // and every trigger's reach where it stood, and heard again once back.
 TEST_P(MergedStatics, ABlockSwitchedOffIsOutOfEveryQueryAndTriggerWhereItStood) {
