@@ -38,12 +38,12 @@ void Collider::OnDisable() {
     } else if (static_ && !fixtures_.empty()) {
         // Its own static body stays with the shapes on it (a pooled block parked, a block hidden
         // until rebuilt), out of the simulation and of every query: switched off, or, merged, left
-        // in the query world, whose queries skip parked shapes (taking a shape out makes Box2D
-        // search every shape moved since it last looked). That world's list of moved shapes is
-        // still handed over when long, or it would grow with each block coming back elsewhere.
+        // in the query tree, whose queries skip parked shapes.
         w.chunks().Remove(this);
-        w.BeforeLeaving(static_->GetWorld());
-        if (static_->GetWorld() != &w.lookup()) static_->SetEnabled(false);
+        if (lookupEntries_.empty()) {
+            w.BeforeLeaving(static_->GetWorld());
+            static_->SetEnabled(false);
+        }
         parked_ = true;
     } else {
         DestroyFixtures();
@@ -59,18 +59,17 @@ bool Collider::Unpark() {
         return false;
     PhysicsWorld& w = PhysicsWorld::Get();
     if (static_) {
-        // Wherever it comes back, with the same shapes; a block rebuilt in its cell stays put
-        // (moving shapes in the query world costs even when they end where they were).
+        // Wherever it comes back, with the same shapes; a block rebuilt in its cell stays put.
         b2Vec2 at = ToB2(Vector2(transform()->position()));
         float angle = transform()->rotation() * Mathf::Deg2Rad;
-        if (!(static_->GetPosition() == at) || static_->GetAngle() != angle) static_->SetTransform(at, angle);
-        if (static_->GetWorld() == &w.lookup()) {
+        if (!(static_->GetPosition() == at) || static_->GetAngle() != angle) MoveStatic();
+        if (!lookupEntries_.empty()) {
             w.chunks().Add(this);  // its chunk's new piece wakes what sleeps there
         } else {
             static_->SetEnabled(true);
+            w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
             w.WakeBodiesUnder(fixtures_);
         }
-        w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
     }
     syncedVersion_ = transform()->poseVersion();
     w.AddCollider(this);
@@ -133,8 +132,10 @@ void Collider::Rebuild() {
         Vector3 p = transform()->position();
         d.position = ToB2(Vector2(p));
         d.angle = transform()->rotation() * Mathf::Deg2Rad;
-        // A merged collider's own body only answers queries; its chunk's body simulates it.
+        // A merged collider's own body only answers queries, through the query tree, switched
+        // off; its chunk's body simulates it.
         bool merge = mergeStatic_ && !isTrigger_ && w.mergeStatics;
+        d.enabled = !merge;
         static_ = (merge ? w.lookup() : w.world()).CreateBody(&d);
         target = static_;
     }
@@ -157,6 +158,8 @@ void Collider::Rebuild() {
         fd.shape = &s;
         fixtures_.push_back(target->CreateFixture(&fd));
     }
+    if (target->GetWorld() == &w.lookup())
+        for (b2Fixture* f : fixtures_) lookupEntries_.push_back(w.AddLookupShape(f));
     w.NoteEntered(target->GetWorld(), int(fixtures_.size()));
     // A sleeping body makes no contacts: a shape appearing on one wakes it, so they meet.
     if (target->GetType() != b2_staticBody) target->SetAwake(true);
@@ -165,7 +168,7 @@ void Collider::Rebuild() {
     stateSeen_ = gameObject()->stateVersion();
     syncedVersion_ = transform()->poseVersion();
     w.AddCollider(this);
-    if (static_ && static_->GetWorld() == &w.lookup() && !fixtures_.empty()) w.chunks().Add(this);
+    if (!lookupEntries_.empty()) w.chunks().Add(this);
     if (rb) rb->ApplyMass();
     rebuilding_ = false;
 }
@@ -173,6 +176,8 @@ void Collider::Rebuild() {
 void Collider::DestroyFixtures() {
     parked_ = false;
     PhysicsWorld::Get().chunks().Remove(this);
+    for (int e : lookupEntries_) PhysicsWorld::Get().RemoveLookupShape(e);
+    lookupEntries_.clear();
     b2Body* b = static_ ? static_ : (body_ ? body_->body_ : nullptr);
     if (b && !fixtures_.empty()) {
         PhysicsWorld::Get().BeforeLeaving(b->GetWorld());
@@ -208,14 +213,19 @@ void Collider::Resync() {
             return;
         }
         if (static_) {
-            Vector3 p = transform()->position();
-            static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
-            PhysicsWorld::Get().NoteEntered(static_->GetWorld(), int(fixtures_.size()));
+            MoveStatic();
             if (merged()) PhysicsWorld::Get().chunks().Changed(this);
         }
         syncedVersion_ = v;
     }
     PhysicsWorld::Get().Seen(this);
+}
+
+void Collider::MoveStatic() {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    static_->SetTransform(ToB2(Vector2(transform()->position())), transform()->rotation() * Mathf::Deg2Rad);
+    for (size_t i = 0; i < lookupEntries_.size(); i++) w.MoveLookupShape(lookupEntries_[i], fixtures_[i]);
+    if (static_->IsEnabled()) w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
 }
 
 void Collider::ShapeChanged() {
@@ -272,7 +282,9 @@ void Collider::SetDensity(float d) {
     ShapeChanged();
 }
 
-bool Collider::InWorld() const { return !parked_ && !fixtures_.empty() && fixtures_[0]->GetBody()->IsEnabled(); }
+bool Collider::InWorld() const {
+    return !parked_ && !fixtures_.empty() && (!lookupEntries_.empty() || fixtures_[0]->GetBody()->IsEnabled());
+}
 
 // ---- geometry ----
 

@@ -84,6 +84,8 @@ private:
     bool ActiveWithBody() const;
     void DestroyFixtures();
     void Resync();
+    // Its own static body, and its shapes in the query tree, to where its object is now.
+    void MoveStatic();
     void ApplyMaterial();
 
     // What contact dispatch reads every step comes first.
@@ -91,7 +93,7 @@ private:
     bool isTrigger_ = false;
     bool rebuilding_ = false;
     // Switched off together with its body (a pooled thing parked), or with its own static body
-    // switched off (merged: left in the query world, where queries skip it): the shapes stay on
+    // switched off (merged: left in the query tree, where queries skip it): the shapes stay on
     // the body, out of the simulation, to come back without being built again.
     bool parked_ = false;
     int watchSlot_ = -1;  // in the world's list of colliders it checks each step (the others ride on their body's object)
@@ -119,6 +121,7 @@ private:
     int joinSlot_ = -1;   // among the colliders that join their chunks before the next step
     int64_t chunkId_ = 0;
     std::vector<b2Fixture*> fixtures_;
+    std::vector<int> lookupEntries_;  // of fixtures_ in the query tree, while merged
     Affine2 toBody_;
     // The object's world map and turn when toBody_ was last found to fit.
     Affine2 fitWorld_;

@@ -266,6 +266,20 @@ TEST_P(MergedStatics, ABlockBackTurnedOrStretchedTakesTheShapeItHasNow) {
     }
 }
 
+// Moved while on (as a script or an editor moves a block), it answers queries and holds bodies only
+// where it is now.
+TEST_P(MergedStatics, ABlockMovedWhileOnStandsOnlyWhereItIsNow) {
+    using V = std::vector<std::string>;
+    MakeWall(20, 1);
+    blocks[3][0]->transform()->SetPosition({30.5f, -0.5f, 0});
+    Frames(1);
+    EXPECT_TRUE(Physics::OverlapCircleAll({3.5f, -0.5f}, 0.2f).empty());
+    EXPECT_EQ(Names(Physics::RaycastAll({30.5f, 3}, {0, -1}, 5)), V{"3|0"});
+    RigidBody* ball = Ball("Ball", {30.5f, 3}, 0.3f);
+    Frames(120);
+    EXPECT_NEAR(ball->position().y, 0.3f, 0.02f);
+}
+
 // Switched on and off again between two steps, moved each time: only the last place counts.
 TEST_P(MergedStatics, ABlockInAndOutBetweenStepsStandsOnlyWhereItEnds) {
     using V = std::vector<std::string>;
