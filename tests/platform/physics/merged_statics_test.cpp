@@ -266,41 +266,44 @@ TEST_P(MergedStatics, ABlockBackTurnedOrStretchedTakesTheShapeItHasNow) {
     }
 }
 
-// Moved while on (as a script or an editor moves a block), it answers queries and holds bodies only
-// where it is now.
-TEST_P(MergedStatics, ABlockMovedWhileOnStandsOnlyWhereItIsNow) {
-    using V = std::vector<std::string>;
+// Moved while on (as a script moves a block), or switched off and on again twice between two
+// steps, moved each time: a block answers queries and holds bodies only where it ends.
+TEST_P(MergedStatics, ABlockMovedStandsOnlyWhereItEnds) {
+    struct Case {
+        const char* name;
+        size_t column;
+        std::vector<float> places;  // where it goes in turn, the last between two steps
+        bool switchedOff;
+    };
+    const Case cases[] = {
+        {"moved while on", 3, {30.5f}, false},
+        {"off and on twice between steps", 7, {40.5f, 50.5f}, true},
+    };
     MakeWall(20, 1);
-    blocks[3][0]->transform()->SetPosition({30.5f, -0.5f, 0});
-    Frames(1);
-    EXPECT_TRUE(Physics::OverlapCircleAll({3.5f, -0.5f}, 0.2f).empty());
-    EXPECT_EQ(Names(Physics::RaycastAll({30.5f, 3}, {0, -1}, 5)), V{"3|0"});
-    RigidBody* ball = Ball("Ball", {30.5f, 3}, 0.3f);
-    Frames(120);
-    EXPECT_NEAR(ball->position().y, 0.3f, 0.02f);
-}
-
-// Switched on and off again between two steps, moved each time: only the last place counts.
-TEST_P(MergedStatics, ABlockInAndOutBetweenStepsStandsOnlyWhereItEnds) {
-    using V = std::vector<std::string>;
-    MakeWall(20, 1);
-    SceneObject* block = blocks[3][0]->gameObject();
-    for (float x : {30.5f, 40.5f}) {
-        block->SetActive(false);
-        block->transform()->SetPosition({x, -0.5f, 0});
-        block->SetActive(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* block = blocks[c.column][0]->gameObject();
+        for (float x : c.places) {
+            if (c.switchedOff) block->SetActive(false);
+            block->transform()->SetPosition({x, -0.5f, 0});
+            if (c.switchedOff) block->SetActive(true);
+        }
+        Frames(1);
+        float was = float(c.column) + 0.5f, at = c.places.back();
+        EXPECT_TRUE(Physics::OverlapCircleAll({was, -0.5f}, 0.2f).empty());
+        EXPECT_EQ(Names(Physics::RaycastAll({at, 3}, {0, -1}, 5)), std::vector<std::string>{block->name()});
+        RigidBody* there = Ball("There", {at, 3}, 0.3f);
+        RigidBody* before = c.places.size() > 1 ? Ball("Before", {c.places.front(), 3}, 0.3f) : nullptr;
+        Frames(120);
+        EXPECT_NEAR(there->position().y, 0.3f, 0.02f) << "it lands on the block where it ended";
+        if (before) {
+            EXPECT_LT(before->position().y, -1) << "nothing stands where it was on the way";
+        }
     }
-    Frames(1);
     if (merged()) {
-        EXPECT_EQ(Physics::MergedPieceCount(), 4) << "the wall either side of the hole, its second chunk, the block";
+        EXPECT_EQ(Physics::MergedPieceCount(), 6) << "three pieces of the wall's first chunk, one of its second, "
+                                                     "and one for each block moved away";
     }
-    EXPECT_TRUE(Physics::OverlapCircleAll({30.5f, -0.5f}, 0.2f).empty());
-    EXPECT_EQ(Names(Physics::OverlapCircleAll({40.5f, -0.5f}, 0.2f)), V{"3|0"});
-    RigidBody* there = Ball("There", {40.5f, 3}, 0.3f);
-    RigidBody* before = Ball("Before", {30.5f, 3}, 0.3f);
-    Frames(120);
-    EXPECT_NEAR(there->position().y, 0.3f, 0.02f) << "it lands on the block where it ended";
-    EXPECT_LT(before->position().y, -1) << "nothing stands where it was on the way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, MergedStatics, ::testing::Bool(),
