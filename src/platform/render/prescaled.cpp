@@ -2,16 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 
 namespace {
-// Copies this small gain little over the stretch; a budget bounds the rest (a full-screen copy at
-// 1920 x 1080 is 8 MB).
-constexpr int kLeastPixels = 32 * 32;
+// A budget bounds what is kept (a full-screen copy at 1920 x 1080 is 8 MB), and a count the
+// small ones: particles and chips come in every whole-pixel size they shrink through.
 constexpr size_t kBudgetBytes = size_t(48) << 20;
+constexpr size_t kMostCopies = 4096;
 constexpr uint64_t kIdleFrames = 120;
 
 struct Key {
@@ -47,16 +50,18 @@ void Drop(Cache& c, std::unordered_map<Key, Copy, KeyHash>::iterator it) {
     c.copies.erase(it);
 }
 
-// The least recently drawn copies go until `more` bytes fit the budget.
-void MakeRoom(Cache& c, size_t more) {
-    while (c.bytes + more > kBudgetBytes) {
-        auto oldest = c.copies.end();
-        for (auto it = c.copies.begin(); it != c.copies.end(); ++it)
-            if (it->second.picture && (oldest == c.copies.end() || it->second.lastFrame < oldest->second.lastFrame))
-                oldest = it;
-        if (oldest == c.copies.end()) return;
-        Drop(c, oldest);
-    }
+// Over the budget or the count, the least recently drawn quarter of the copies goes at once (the
+// one about to be drawn stays), so a full cache costs one sort per many new copies rather than a
+// search per copy.
+void MakeRoom(Cache& c, size_t more, const Key& keep) {
+    if (c.bytes + more <= kBudgetBytes && c.copies.size() < kMostCopies) return;
+    std::vector<std::pair<uint64_t, Key>> byAge;
+    byAge.reserve(c.copies.size());
+    for (auto& [key, copy] : c.copies)
+        if (!(key == keep)) byAge.push_back({copy.lastFrame, key});
+    std::sort(byAge.begin(), byAge.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < byAge.size() && (i < byAge.size() / 4 || c.bytes + more > kBudgetBytes); i++)
+        Drop(c, c.copies.find(byAge[i].second));
 }
 
 // Stretches the part into a picture of its own through the renderer's own scaled blit, so the copy
@@ -90,25 +95,31 @@ namespace Prescaled {
 SDL_Texture* Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height) {
     Renderer& r = Renderer::Get();
     if (!r.software() || !r.sdl() || texture.isRenderTarget() || texture.uploadSerial() == 0 ||
-        texture.filterMode != FilterMode::Bilinear || width * height < kLeastPixels || (src.w == width && src.h == height))
+        texture.filterMode != FilterMode::Bilinear || width <= 0 || height <= 0 || (src.w == width && src.h == height))
         return nullptr;
     Cache& c = C();
     if (c.generation != r.generation()) NextFrame();
     Key key{texture.uploadSerial(), src.x, src.y, src.w, src.h, width, height};
-    auto [it, fresh] = c.copies.try_emplace(key);
-    Copy& copy = it->second;
-    // Seen first this frame: only remembered. Seen again in a later frame: kept.
-    if (fresh || (!copy.picture && copy.lastFrame == c.frame)) {
-        copy.lastFrame = c.frame;
+    auto it = c.copies.find(key);
+    if (it == c.copies.end()) {
+        // Seen first: only remembered. A long zoom sees a new size for every sprite each frame, so
+        // these count against the bound too.
+        MakeRoom(c, 0, key);
+        c.copies.emplace(key, Copy{nullptr, c.frame, 0});
         return nullptr;
     }
+    Copy& copy = it->second;
+    if (copy.picture || copy.lastFrame == c.frame) {
+        copy.lastFrame = c.frame;
+        return copy.picture;
+    }
+    // Seen again in a later frame: kept. Switching targets would lose the clip of a picture being
+    // drawn into; the screen keeps its own.
     copy.lastFrame = c.frame;
-    if (copy.picture) return copy.picture;
-    // Switching targets would lose the clip of a picture being drawn into; the screen keeps its own.
     if (SDL_GetRenderTarget(r.sdl())) return nullptr;
     size_t bytes = size_t(width) * size_t(height) * 4;
     if (bytes > kBudgetBytes / 4) return nullptr;
-    MakeRoom(c, bytes);
+    MakeRoom(c, bytes, key);
     copy.picture = Stretch(r.sdl(), native, src, width, height);
     if (copy.picture) {
         copy.bytes = bytes;
