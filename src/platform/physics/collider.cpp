@@ -150,6 +150,7 @@ void Collider::Rebuild() {
     fd.restitution = bounciness_;
     fd.isSensor = isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    fd.filter = LayerFilter(gameObject()->layer());
     for (const b2PolygonShape& s : sink.polygons) {
         fd.shape = &s;
         fixtures_.push_back(target->CreateFixture(&fd));
@@ -200,7 +201,7 @@ void Collider::Resync() {
     stateSeen_ = o->stateVersion();
     if (o->layer() != layer_) {
         layer_ = o->layer();
-        for (b2Fixture* f : fixtures_) f->Refilter();
+        for (b2Fixture* f : fixtures_) f->SetFilterData(LayerFilter(layer_));
         if (merged()) PhysicsWorld::Get().chunks().Changed(this);
     }
     uint64_t v = o->transform()->poseVersion();

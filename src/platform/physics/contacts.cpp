@@ -56,6 +56,7 @@ ContactTracker::Pair* ContactTracker::Find(Collider* x, Collider* y, bool create
 }
 
 void ContactTracker::BeginContact(b2Contact* c) {
+    touching_++;
     PhysicsWorld& w = PhysicsWorld::Get();
     Collider* x = w.SideOf(c, c->GetFixtureA());
     Collider* y = w.SideOf(c, c->GetFixtureB());
@@ -86,6 +87,7 @@ void ContactTracker::PostSolve(b2Contact* c, const b2ContactImpulse*) {
 }
 
 void ContactTracker::EndContact(b2Contact* c) {
+    touching_--;
     PhysicsWorld& w = PhysicsWorld::Get();
     Collider* x = w.SideOf(c, c->GetFixtureA());
     Collider* y = w.SideOf(c, c->GetFixtureB());

@@ -31,6 +31,8 @@ public:
     // Sends this step's hooks. Handlers may create, destroy, enable or disable anything; a pair
     // whose collider is gone (or about to be) hears nothing more.
     void Dispatch();
+    // Fixture contacts touching now, counted as the simulation starts and ends them.
+    int touchingCount() const { return touching_; }
 
 private:
     struct Pair {
@@ -65,4 +67,5 @@ private:
     size_t settled_ = 0;  // pairs before this index touched before the current step
     const Pair* current_ = nullptr;  // whose hooks are running
     Collision seen_;
+    int touching_ = 0;
 };

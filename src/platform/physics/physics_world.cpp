@@ -205,6 +205,10 @@ Collider* PhysicsWorld::SideOf(b2Contact* c, const b2Fixture* f) {
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    const b2Filter& x = fa->GetFilterData();
+    const b2Filter& y = fb->GetFilterData();
+    if (x.groupIndex == kLayerInFilter && y.groupIndex == kLayerInFilter && !LayersCollide(x.categoryBits, y.categoryBits))
+        return false;
     const Collider* a = ColliderOf(fa);
     const Collider* b = ColliderOf(fb);
     if (!a) a = StaticChunks::Representative(fa);
@@ -308,9 +312,7 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::CountForProfile() const {
     FrameSample& s = FrameProfile::Get().current();
     s.bodies = world_->GetBodyCount() - 1;  // not the anchor
-    int touching = 0;
-    for (const b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) touching += c->IsTouching();
-    s.contacts = touching;
+    s.contacts = contacts_.touchingCount();
 }
 
 void PhysicsWorld::SyncFromObjects(float dt) {

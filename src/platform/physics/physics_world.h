@@ -41,6 +41,15 @@ inline uint64_t PairKey(const Object* a, const Object* b) {
     uint64_t x = uint32_t(a->GetInstanceID()), y = uint32_t(b->GetInstanceID());
     return x < y ? (x << 32) | y : (y << 32) | x;
 }
+// A collider's own fixtures carry its layer, so the contact filter turns most pairs down without
+// reading the colliders (merged pieces keep Box2D's default and are looked up).
+constexpr int16 kLayerInFilter = 1;
+inline b2Filter LayerFilter(int layer) {
+    b2Filter f;
+    f.categoryBits = uint16(layer & 31);
+    f.groupIndex = kLayerInFilter;
+    return f;
+}
 // The collider a fixture is a shape of; null for a merged piece of a chunk (static_chunks.h).
 inline Collider* ColliderOf(const b2Fixture* f) {
     uintptr_t v = const_cast<b2Fixture*>(f)->GetUserData().pointer;

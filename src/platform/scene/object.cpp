@@ -87,13 +87,6 @@ void OwnedObjects::Squeeze() const {
     holes_ = 0;
 }
 
-void Transform::MarkDirty() {
-    dirty_ = true;
-    version_++;
-    for (auto& c : children_.slots())
-        if (c) c->transform_.MarkDirty();
-}
-
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
     MarkDirty();
@@ -113,22 +106,27 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkDirty();
 }
 
-void Transform::Recompute() const {
+void Transform::Recompute(uint64_t version) const {
     float r = localEuler_.z * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
     // A rotation about y or x of a flat object shows as a squash (a mirror at 180).
     float sx = localScale_.x * std::cos(localEuler_.y * Mathf::Deg2Rad);
     float sy = localScale_.y * std::cos(localEuler_.x * Mathf::Deg2Rad);
     Affine2 local{c * sx, s * sx, -s * sy, c * sy, localPosition_.x, localPosition_.y};
     world_ = parent_ ? parent_->LocalToWorld() * local : local;
-    dirty_ = false;
+    worldAt_ = version;
 }
 
 const Affine2& Transform::LocalToWorld() const {
-    if (dirty_) Recompute();
+    uint64_t v = poseVersion();
+    if (v != worldAt_) Recompute(v);
     return world_;
 }
 
-uint64_t Transform::poseVersion() const { return version_; }
+uint64_t Transform::poseVersion() const {
+    uint64_t v = changes_;
+    for (const Transform* t = parent_; t; t = t->parent_) v += t->changes_;
+    return v;
+}
 
 bool Transform::mirrorX() const {
     bool m = FlipsAxis(localEuler_.y);
@@ -280,6 +278,7 @@ void Transform::SetParent(Transform* p, bool keepWorldPose) {
         wmy = mirrorY();
     }
     const bool wasActive = owner_->activeInHierarchy_;
+    const uint64_t before = poseVersion();
 
     World& w = World::Get();
     std::unique_ptr<SceneObject> owned;
@@ -287,6 +286,10 @@ void Transform::SetParent(Transform* p, bool keepWorldPose) {
     if (parent_) owned = parent_->TakeChild(this);
     else owned = w.DetachRoot(owner_);
     parent_ = p;
+    // Its version now adds up other parents' changes: it is moved past every value it had (and so is
+    // everything below it, whose versions add up this one).
+    uint64_t above = poseVersion() - changes_;
+    changes_ = std::max(changes_, before - std::min(before, above)) + 1;
     if (p) {
         p->AddChild(std::move(owned));
         owner_->scene_ = nullptr;
@@ -298,11 +301,10 @@ void Transform::SetParent(Transform* p, bool keepWorldPose) {
         auto div = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
         localScale_ = {div(wscale.x, ps.x), div(wscale.y, ps.y), div(wscale.z, ps.z)};
         localEuler_ = {};
-        dirty_ = true;
+        MarkDirty();
         SetEulerAngles({wmy ? 180.f : 0.f, wmx ? 180.f : 0.f, wrot});
         SetPosition(wpos);
     }
-    MarkDirty();
     // Only a change of activity in the hierarchy needs the walk that tells components.
     if ((owner_->activeSelf_ && (!p || p->owner_->activeInHierarchy_)) != wasActive) w.RefreshActive(owner_);
 }

@@ -214,15 +214,15 @@ public:
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* p) const;
 
-    // Bumped on every change of this transform's world pose (own or a parent's); physics and
-    // renderers compare it to notice moves.
+    // Moves on with every change of this transform's world pose (own or a parent's) and never comes
+    // back to a value it had; physics and renderers compare it to notice moves.
     uint64_t poseVersion() const;
 
 private:
     friend class SceneObject;
     friend class World;
-    void MarkDirty();
-    void Recompute() const;
+    void MarkDirty() { changes_++; }
+    void Recompute(uint64_t version) const;
     bool mirrorX() const;  // odd number of y rotations of 180 up the chain
     bool mirrorY() const;
     // Hands over a child's object, taken out of the sibling list.
@@ -235,9 +235,12 @@ private:
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
+    // The pose version is its own changes plus its parents' pose version, worked out when read: a
+    // move touches nothing below it (a moved body part's children are mostly switched off and never
+    // read). The world matrix is kept with the version it was worked out at.
+    uint64_t changes_ = 1;
     mutable Affine2 world_{};
-    mutable bool dirty_ = true;
-    mutable uint64_t version_ = 1;
+    mutable uint64_t worldAt_ = 0;
 };
 
 class Component : public Object {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "physics_fixture.h"
+#include "platform/time/frame_profile.h"
 
 namespace {
 
@@ -233,6 +234,63 @@ TEST_F(PhysicsTest, TurningIntoATriggerEndsTheCollisionAndBeginsTheTrigger) {
     EXPECT_EQ(Count(log, "Crate.CollisionEnd(Ground)"), 1);
     EXPECT_EQ(Count(log, "Crate.TriggerBegin(Ground)"), 1);
     EXPECT_LT(First(log, "Crate.CollisionEnd(Ground)"), First(log, "Crate.TriggerBegin(Ground)"));
+}
+
+// The frame profile's count of touching contacts follows every way a contact starts and ends: a
+// landing, a destroyed or switched-off body, a layer rule or an ignored pair, a rebuilt shape, a
+// trigger overlap, and a world that starts afresh.
+TEST_F(PhysicsTest, TheProfilesTouchingCountAgreesWithTheWorldThroughEveryWayContactsEnd) {
+    SceneObject* box = nullptr;
+    RigidBody* a = nullptr;
+    RigidBody* b = nullptr;
+    RigidBody* c = nullptr;
+    BoxCollider* ground = nullptr;
+    auto build = [&] {
+        ground = Ground();
+        a = Crate("A", {0, 0.5f});
+        b = Crate("B", {0, 1.6f});
+        c = Crate("C", {2, 0.5f});
+        box = c->gameObject();
+        auto* zone = Make("Zone", {2, 1})->AddComponent<BoxCollider>();
+        zone->SetSize({3, 3});
+        zone->SetTrigger(true);
+    };
+    build();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"landed", [] {}},
+        {"a layer rule parts C from the ground",
+         [&] {
+             box->SetLayer(5);
+             Physics::IgnoreLayerCollision(5, 0);
+         }},
+        {"the rule lifted", [&] { Physics::IgnoreLayerCollision(5, 0, false); }},
+        {"A and B ignore each other", [&] { Physics::IgnoreCollision(a->attachedColliders()[0], b->attachedColliders()[0]); }},
+        {"B's shape rebuilt", [&] { b->transform()->SetLocalScale({1.2f, 1.2f, 1}); }},
+        {"B out of the simulation", [&] { b->SetSimulated(false); }},
+        {"B back", [&] { b->SetSimulated(true); }},
+        {"C's object switched off", [&] { box->SetActive(false); }},
+        {"A destroyed", [&] { Destroy(a->gameObject()); }},
+        {"the ground destroyed", [&] { Destroy(ground->gameObject()); }},
+        {"a fresh world",
+         [&] {
+             Engine::Get().Reset();
+             Engine::Get().SetDeterministic(true, kStep, 3);
+             build();
+         }},
+    };
+    int most = 0;
+    for (const Step& s : steps) {
+        s.act();
+        Frames(2);  // what the first frame destroys is gone before the second counts
+        int touching = Physics::CountContacts().touching;
+        most = std::max(most, touching);
+        EXPECT_EQ(FrameProfile::Get().last().contacts, touching) << s.what;
+    }
+    EXPECT_GE(most, 4) << "the crates rest on the ground and each other inside the zone";
 }
 
 }  // namespace

@@ -105,6 +105,31 @@ TEST_F(FilterTest, LayerMatrixDecidesWhoMeetsAndFollowsLayerChanges) {
     EXPECT_TRUE(Lands(late));
 }
 
+TEST_F(FilterTest, AShapeMeetsWhatItsLayerMeetsNowNotWhatItsLayerMetWhenItWasMade) {
+    // Effect passes through Default; each crate's shape is made in one layer and its object moves
+    // to another while it falls, before it reaches the ground.
+    Layers::Load(nlohmann::ordered_json::parse(R"({"layers": {"8": "Player", "14": "Effect"}})"));
+    Physics::LoadCollisionMatrix(nlohmann::ordered_json::parse(R"({"collisionMatrix": {"Effect": ["Default"]}})"));
+    Ground();
+    struct Case {
+        int made, then;
+        bool lands;
+    };
+    const Case cases[] = {{14, 0, true}, {0, 14, false}, {14, 8, true}, {8, 14, false}, {14, 14, false}};
+    std::vector<RigidBody*> crates;
+    for (size_t i = 0; i < std::size(cases); i++) {
+        SceneObject* o = Make("Crate", {3.0f * float(i) - 6, 1.5f});
+        o->SetLayer(cases[i].made);
+        o->AddComponent<BoxCollider>();
+        crates.push_back(o->AddComponent<RigidBody>());
+    }
+    Frames(5);
+    for (size_t i = 0; i < crates.size(); i++) crates[i]->gameObject()->SetLayer(cases[i].then);
+    Frames(60);
+    for (size_t i = 0; i < crates.size(); i++)
+        EXPECT_EQ(crates[i]->position().y > 0, cases[i].lands) << cases[i].made << " then " << cases[i].then;
+}
+
 TEST_F(FilterTest, CollisionMatrixRejectsWhatItCannotRead) {
     Layers::Load(nlohmann::ordered_json::parse(R"({"layers": {"8": "Player"}})"));
     struct Case {

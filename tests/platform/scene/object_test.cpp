@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,46 @@ TEST_F(SceneTest, EveryReadAfterAMoveSeesItHoweverTheTreeWasReadBefore) {
         }
         top->transform()->SetLocalScale({2, 2, 1});
         EXPECT_EQ(leaf->transform()->position(), Vector3(22, 2, 0)) << "read " << read;
+    }
+}
+
+TEST_F(SceneTest, AVersionNeverComesBackAcrossReparentingAndPosesFollowTheNewParent) {
+    // Parents moved different numbers of times, so a version made of the new parents' changes
+    // could land on one read under the old parent; a child and a grandchild ride along.
+    SceneObject* parents[] = {SceneObject::Create("A"), SceneObject::Create("B"), SceneObject::Create("C")};
+    for (int i = 0; i < 3; i++)
+        for (int k = 0; k <= 3 * i; k++) parents[i]->transform()->SetPosition({10.0f * float(i), float(k), 0});
+    SceneObject* child = SceneObject::Create("Child", parents[2]->transform());
+    SceneObject* leaf = SceneObject::Create("Leaf", child->transform());
+    child->transform()->SetLocalPosition({1, 0, 0});
+    leaf->transform()->SetLocalPosition({0, 1, 0});
+    struct Move {
+        int parent;  // -1: the scene's root
+        bool keepWorldPose;
+    };
+    const Move moves[] = {{1, false}, {0, false}, {2, true}, {-1, false}, {0, true}, {1, false}, {-1, true}, {2, false}};
+    std::set<uint64_t> seen[2];
+    auto read = [&](const char* when) {
+        SceneObject* tree[] = {child, leaf};
+        for (int i = 0; i < 2; i++)
+            EXPECT_TRUE(seen[i].insert(tree[i]->transform()->poseVersion()).second) << tree[i]->name() << " " << when;
+    };
+    read("at first");
+    for (const Move& m : moves) {
+        Transform* to = m.parent < 0 ? nullptr : parents[m.parent]->transform();
+        Vector3 was = child->transform()->position();
+        Vector3 local = child->transform()->localPosition();
+        child->transform()->SetParent(to, m.keepWorldPose);
+        std::string when = "under " + (to ? to->gameObject()->name() : std::string("the root"));
+        Vector3 base = to ? to->position() : Vector3{};
+        Vector3 want = m.keepWorldPose ? was : base + local;
+        EXPECT_EQ(child->transform()->position(), want) << when;
+        EXPECT_EQ(leaf->transform()->position(), want + Vector3(0, 1, 0)) << when;
+        read(when.c_str());
+        Transform* above = to ? to : child->transform();  // one more change, above it where it can
+        above->SetPosition(above->position() + Vector3(0, 1, 0));
+        EXPECT_EQ(leaf->transform()->position(), child->transform()->position() + Vector3(0, 1, 0)) << when;
+        read((when + ", moved").c_str());
     }
 }
 
