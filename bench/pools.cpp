@@ -25,9 +25,13 @@ double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Cloc
 
 // The pooled spawn + despawn of a template and its instantiate + destroy, in alternating batches
 // within each iteration (which goes first alternates too), so both figures meet the same machine
-// and their ratio is a figure of one run. The time shown is one batch of each.
+// and their ratio is a figure of one run. The time shown is one batch of each. Each spawn goes to
+// the same place, or with `moving` to one of two places in turn (both ways), so a pooled thing
+// never comes back where it was taken back.
 template <typename Made>
-void PooledBesideMade(benchmark::State& state, const std::shared_ptr<Template>& t, Made made, bool stepPhysics) {
+void PooledBesideMade(benchmark::State& state, const std::shared_ptr<Template>& t, Made made, bool stepPhysics,
+                      bool moving = false) {
+    auto at = [&](int i) { return Vector3{moving && i % 2 ? 5.0f : 1.0f, 2, 0}; };
     // Warm: one idle instance whose components have started, as in a running game.
     SceneObject* warm = GameObjectExtension::Spawn(t, {});
     Engine::Get().Frame(kStep);
@@ -38,7 +42,7 @@ void PooledBesideMade(benchmark::State& state, const std::shared_ptr<Template>& 
     auto pooledBatch = [&] {
         Clock::time_point t0 = Clock::now();
         for (int i = 0; i < kBatch; i++) {
-            SceneObject* o = GameObjectExtension::Spawn(t, {1, 2, 0});
+            SceneObject* o = GameObjectExtension::Spawn(t, at(i));
             GameObjectExtension::Despawn(o);
         }
         double s = Seconds(t0);
@@ -47,7 +51,7 @@ void PooledBesideMade(benchmark::State& state, const std::shared_ptr<Template>& 
     };
     auto madeBatch = [&] {
         Clock::time_point t0 = Clock::now();
-        for (int i = 0; i < kBatch; i++) made();
+        for (int i = 0; i < kBatch; i++) made(at(i));
         double s = Seconds(t0);
         settle();
         return s;
@@ -87,7 +91,7 @@ void BM_Pool12(benchmark::State& state) {
     }
     PooledBesideMade(
         state, t,
-        [&] {
+        [&](Vector3) {
             SceneObject* o = t->Instantiate();
             DestroyImmediate(o);
         },
@@ -107,20 +111,24 @@ std::shared_ptr<Template> Real(const char* path) {
 
 // Bodies and colliders enter the physics world as an instance is made or spawned and leave as it
 // is destroyed or despawned.
-void BM_PoolReal(benchmark::State& state, const char* path) {
+void BM_PoolReal(benchmark::State& state, const char* path, bool moving = false) {
     auto t = Real(path);
     PooledBesideMade(
         state, t,
-        [&] {
-            SceneObject* o = t->Instantiate({1, 2, 0}, 0);
+        [&](Vector3 at) {
+            SceneObject* o = t->Instantiate(at, 0);
             DestroyImmediate(o);
         },
-        true);
-    state.SetLabel(path);
+        true, moving);
+    state.SetLabel(moving ? std::string(path) + ", two places in turn" : path);
     Engine::Get().Reset();
 }
 BENCHMARK_CAPTURE(BM_PoolReal, TNT, "World/TNT")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PoolReal, Block, "World/Blocks/BlockDirt")->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A map's block comes back in another cell.
+BENCHMARK_CAPTURE(BM_PoolReal, BlockMoving, "World/Blocks/BlockDirt", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PoolReal, HousePiece, "World/Houses/PieceBrick")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PoolReal, Effect, "Effects/Explosion")->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -36,11 +36,14 @@ void Collider::OnDisable() {
         // Going with its body: the body leaves the simulation with every shape on it.
         parked_ = true;
     } else if (static_ && !fixtures_.empty()) {
-        // Its own static body stays, switched off, with the shapes on it (a pooled block parked,
-        // a block hidden until rebuilt): out of the simulation and of every query.
+        // Its own static body stays with the shapes on it (a pooled block parked, a block hidden
+        // until rebuilt), out of the simulation and of every query: switched off, or, merged, left
+        // in the query tree, whose queries skip parked shapes.
         w.chunks().Remove(this);
-        w.BeforeLeaving(static_->GetWorld());
-        static_->SetEnabled(false);
+        if (lookupEntries_.empty()) {
+            w.BeforeLeaving(static_->GetWorld());
+            static_->SetEnabled(false);
+        }
         parked_ = true;
     } else {
         DestroyFixtures();
@@ -52,17 +55,21 @@ bool Collider::Unpark() {
     if (!parked_) return false;
     parked_ = false;
     RigidBody* rb = FindBody();
-    if (rb != body_ || (!rb && !static_) || gameObject()->stateVersion() != stateSeen_ ||
-        !SameMap(ObjectToBody(rb), toBody_))
+    if (rb != body_ || (!rb && !static_) || gameObject()->stateVersion() != stateSeen_ || !MapStillFits(rb))
         return false;
     PhysicsWorld& w = PhysicsWorld::Get();
     if (static_) {
-        // Wherever it comes back, with the same shapes.
-        Vector3 p = transform()->position();
-        static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
-        static_->SetEnabled(true);
-        w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
-        if (static_->GetWorld() == &w.lookup()) w.chunks().Add(this);
+        // Wherever it comes back, with the same shapes; a block rebuilt in its cell stays put.
+        b2Vec2 at = ToB2(Vector2(transform()->position()));
+        float angle = transform()->rotation() * Mathf::Deg2Rad;
+        if (!(static_->GetPosition() == at) || static_->GetAngle() != angle) MoveStatic();
+        if (!lookupEntries_.empty()) {
+            w.chunks().Add(this);  // its chunk's new piece wakes what sleeps there
+        } else {
+            static_->SetEnabled(true);
+            w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
+            w.WakeBodiesUnder(fixtures_);
+        }
     }
     syncedVersion_ = transform()->poseVersion();
     w.AddCollider(this);
@@ -89,6 +96,22 @@ Affine2 Collider::ObjectToBody(const RigidBody* rb) const {
     return BodyFrame(rb ? rb->transform() : transform()).Inverse() * transform()->LocalToWorld();
 }
 
+bool Collider::MapStillFits(const RigidBody* rb) {
+    // On its body's own object (or with none) the map is the object's world one without its place
+    // and turn: unchanged while that world one turns and stretches as it did, which a block coming
+    // back tells without the trigonometry of the full check.
+    const Affine2& m = transform()->LocalToWorld();
+    float turn = transform()->rotation();
+    bool ownFrame = !rb || rb->transform() == transform();
+    if (ownFrame && m.a == fitWorld_.a && m.b == fitWorld_.b && m.c == fitWorld_.c && m.d == fitWorld_.d &&
+        turn == fitTurn_)
+        return true;
+    if (!SameMap(ObjectToBody(rb), toBody_)) return false;
+    fitWorld_ = m;
+    fitTurn_ = turn;
+    return true;
+}
+
 void Collider::Rebuild() {
     if (rebuilding_) return;
     rebuilding_ = true;
@@ -109,12 +132,16 @@ void Collider::Rebuild() {
         Vector3 p = transform()->position();
         d.position = ToB2(Vector2(p));
         d.angle = transform()->rotation() * Mathf::Deg2Rad;
-        // A merged collider's own body only answers queries; its chunk's body simulates it.
+        // A merged collider's own body only answers queries, through the query tree, switched
+        // off; its chunk's body simulates it.
         bool merge = mergeStatic_ && !isTrigger_ && w.mergeStatics;
+        d.enabled = !merge;
         static_ = (merge ? w.lookup() : w.world()).CreateBody(&d);
         target = static_;
     }
     toBody_ = ObjectToBody(rb);
+    fitWorld_ = transform()->LocalToWorld();
+    fitTurn_ = transform()->rotation();
     ShapeSink sink;
     BuildShapes(toBody_, sink);
     b2FixtureDef fd;
@@ -132,6 +159,8 @@ void Collider::Rebuild() {
         fd.shape = &s;
         fixtures_.push_back(target->CreateFixture(&fd));
     }
+    if (target->GetWorld() == &w.lookup())
+        for (b2Fixture* f : fixtures_) lookupEntries_.push_back(w.AddLookupShape(f));
     w.NoteEntered(target->GetWorld(), int(fixtures_.size()));
     // A sleeping body makes no contacts: a shape appearing on one wakes it, so they meet.
     if (target->GetType() != b2_staticBody) target->SetAwake(true);
@@ -140,7 +169,7 @@ void Collider::Rebuild() {
     stateSeen_ = gameObject()->stateVersion();
     syncedVersion_ = transform()->poseVersion();
     w.AddCollider(this);
-    if (static_ && static_->GetWorld() == &w.lookup() && !fixtures_.empty()) w.chunks().Add(this);
+    if (!lookupEntries_.empty()) w.chunks().Add(this);
     if (rb) rb->ApplyMass();
     rebuilding_ = false;
 }
@@ -148,6 +177,8 @@ void Collider::Rebuild() {
 void Collider::DestroyFixtures() {
     parked_ = false;
     PhysicsWorld::Get().chunks().Remove(this);
+    for (int e : lookupEntries_) PhysicsWorld::Get().RemoveLookupShape(e);
+    lookupEntries_.clear();
     b2Body* b = static_ ? static_ : (body_ ? body_->body_ : nullptr);
     if (b && !fixtures_.empty()) {
         PhysicsWorld::Get().BeforeLeaving(b->GetWorld());
@@ -178,19 +209,24 @@ void Collider::Resync() {
         // A move may be a reparenting (another body above now) or a change of scale or offset
         // relative to the body; anything else only moves a static collider's own body.
         RigidBody* rb = FindBody();
-        if (rb != body_ || !SameMap(ObjectToBody(rb), toBody_)) {
+        if (rb != body_ || !MapStillFits(rb)) {
             Rebuild();
             return;
         }
         if (static_) {
-            Vector3 p = transform()->position();
-            static_->SetTransform(ToB2(Vector2(p)), transform()->rotation() * Mathf::Deg2Rad);
-            PhysicsWorld::Get().NoteEntered(static_->GetWorld(), int(fixtures_.size()));
+            MoveStatic();
             if (merged()) PhysicsWorld::Get().chunks().Changed(this);
         }
         syncedVersion_ = v;
     }
     PhysicsWorld::Get().Seen(this);
+}
+
+void Collider::MoveStatic() {
+    PhysicsWorld& w = PhysicsWorld::Get();
+    static_->SetTransform(ToB2(Vector2(transform()->position())), transform()->rotation() * Mathf::Deg2Rad);
+    for (size_t i = 0; i < lookupEntries_.size(); i++) w.MoveLookupShape(lookupEntries_[i], fixtures_[i]);
+    if (static_->IsEnabled()) w.NoteEntered(static_->GetWorld(), int(fixtures_.size()));
 }
 
 void Collider::ShapeChanged() {
@@ -247,7 +283,9 @@ void Collider::SetDensity(float d) {
     ShapeChanged();
 }
 
-bool Collider::InWorld() const { return !fixtures_.empty() && fixtures_[0]->GetBody()->IsEnabled(); }
+bool Collider::InWorld() const {
+    return !parked_ && !fixtures_.empty() && (!lookupEntries_.empty() || fixtures_[0]->GetBody()->IsEnabled());
+}
 
 // ---- geometry ----
 

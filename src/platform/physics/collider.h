@@ -49,8 +49,8 @@ public:
     // many touching boxes then cost the simulation a few merged ones. Taken up when it next enters.
     bool mergeStatic() const { return mergeStatic_; }
     void SetMergeStatic(bool on);
-    // Whether it is merged now.
-    bool merged() const { return chunkSlot_ >= 0; }
+    // Whether it is merged now (or joins its chunk before the next step).
+    bool merged() const { return chunkSlot_ >= 0 || joinSlot_ >= 0; }
     // Its own shapes, in its body (or, merged, in the lookup world queries see).
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
 
@@ -74,6 +74,8 @@ private:
     friend class StaticChunks;
     RigidBody* FindBody() const;
     Affine2 ObjectToBody(const RigidBody* rb) const;
+    // Whether the map from the object to the body rb is still the one the shapes were built with.
+    bool MapStillFits(const RigidBody* rb);
     void Rebuild();
     // Back from a park: true when the shapes kept on the body still fit (same body, state and map
     // from the object to its body; an own static body is moved to where the object is now).
@@ -82,6 +84,8 @@ private:
     bool ActiveWithBody() const;
     void DestroyFixtures();
     void Resync();
+    // Its own static body, and its shapes in the query tree, to where its object is now.
+    void MoveStatic();
     void ApplyMaterial();
 
     // What contact dispatch reads every step comes first.
@@ -89,8 +93,8 @@ private:
     bool isTrigger_ = false;
     bool rebuilding_ = false;
     // Switched off together with its body (a pooled thing parked), or with its own static body
-    // switched off: the shapes stay on the body, which is out of the simulation, to come back
-    // without being built again.
+    // switched off (merged: left in the query tree, where queries skip it): the shapes stay on
+    // the body, out of the simulation, to come back without being built again.
     bool parked_ = false;
     int watchSlot_ = -1;  // in the world's list of colliders it checks each step (the others ride on their body's object)
     uint32_t hearState_ = ~0u;        // stateVersion of the object when hearers_ was read
@@ -115,8 +119,13 @@ private:
     b2Body* static_ = nullptr;  // own static body when no RigidBody is above
     bool mergeStatic_ = false;
     int chunkSlot_ = -1;  // among its chunk's members while merged
+    int joinSlot_ = -1;   // among the colliders that join their chunks before the next step
     int64_t chunkId_ = 0;
     std::vector<b2Fixture*> fixtures_;
+    std::vector<int> lookupEntries_;  // of fixtures_ in the query tree, while merged
     Affine2 toBody_;
+    // The object's world map and turn when toBody_ was last found to fit.
+    Affine2 fitWorld_;
+    float fitTurn_ = 0;
     std::vector<Collider*> ignored_;  // partners of ignored pairs
 };

@@ -55,8 +55,9 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::MakeWorld() {
     chunks_.Clear();
     lookup_ = std::make_unique<b2World>(b2Vec2(0, 0));
+    lookupTree_ = std::make_unique<b2DynamicTree>();
     world_ = std::make_unique<b2World>(ToB2(kDefaultGravity));
-    entered_[0] = entered_[1] = 0;
+    entered_ = 0;
     world_->SetContactListener(&contacts_);
     world_->SetContactFilter(this);
     world_->SetDestructionListener(this);
@@ -99,7 +100,9 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
     return std::find(list.begin(), list.end(), other) != list.end();
 }
 
-void PhysicsWorld::NoteEntered(const b2World* w, int shapes) { entered_[w == lookup_.get()] += shapes; }
+void PhysicsWorld::NoteEntered(const b2World* w, int shapes) {
+    if (w == world_.get()) entered_ += shapes;
+}
 
 void PhysicsWorld::WakeBodiesUnder(const std::vector<b2Fixture*>& fixtures) {
     struct Wake final : b2QueryCallback {
@@ -114,12 +117,56 @@ void PhysicsWorld::WakeBodiesUnder(const std::vector<b2Fixture*>& fixtures) {
 }
 
 void PhysicsWorld::BeforeLeaving(b2World* w) {
-    int& entered = entered_[w == lookup_.get()];
-    if (entered < 64) return;
+    if (w != world_.get() || entered_ < 64) return;
     // What the step would do first: pair the entered shapes, which empties Box2D's list. Pairs of
     // static shapes make no contacts, and contacts made early are filtered again as a step would.
-    const_cast<b2ContactManager&>(w->GetContactManager()).FindNewContacts();
-    entered = 0;
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+    entered_ = 0;
+}
+
+// ---- the query tree ----
+
+namespace {
+b2AABB BoxOf(const b2Fixture* f) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    return box;
+}
+}  // namespace
+
+int PhysicsWorld::AddLookupShape(b2Fixture* f) { return lookupTree_->CreateProxy(BoxOf(f), f); }
+
+void PhysicsWorld::MoveLookupShape(int entry, b2Fixture* f) { lookupTree_->MoveProxy(entry, BoxOf(f), b2Vec2_zero); }
+
+void PhysicsWorld::RemoveLookupShape(int entry) { lookupTree_->DestroyProxy(entry); }
+
+void PhysicsWorld::QueryLookup(b2QueryCallback* cb, const b2AABB& box) const {
+    struct Visit {
+        const b2DynamicTree* tree;
+        b2QueryCallback* cb;
+        bool QueryCallback(int entry) { return cb->ReportFixture(static_cast<b2Fixture*>(tree->GetUserData(entry))); }
+    } visit{lookupTree_.get(), cb};
+    lookupTree_->Query(&visit, box);
+}
+
+void PhysicsWorld::RayCastLookup(b2RayCastCallback* cb, b2Vec2 from, b2Vec2 to) const {
+    // As a world's ray cast reports its fixtures: the fraction each returns clips the ray.
+    struct Visit {
+        const b2DynamicTree* tree;
+        b2RayCastCallback* cb;
+        float RayCastCallback(const b2RayCastInput& in, int entry) {
+            auto* f = static_cast<b2Fixture*>(tree->GetUserData(entry));
+            b2RayCastOutput out;
+            if (!f->RayCast(&out, in, 0)) return in.maxFraction;
+            b2Vec2 point = (1.0f - out.fraction) * in.p1 + out.fraction * in.p2;
+            return cb->ReportFixture(f, point, out.normal, out.fraction);
+        }
+    } visit{lookupTree_.get(), cb};
+    b2RayCastInput in;
+    in.p1 = from;
+    in.p2 = to;
+    in.maxFraction = 1;
+    lookupTree_->RayCast(&visit, in);
 }
 
 void PhysicsWorld::SetIgnored(Collider* a, Collider* b, bool ignore) {
@@ -171,7 +218,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 }
 
 bool PhysicsWorld::QueryAccepts(const Collider* c, int layerMask, bool triggers) const {
-    if (c->isTrigger_ && !triggers) return false;
+    if (c->parked_ || (c->isTrigger_ && !triggers)) return false;
     return (uint32_t(layerMask) >> (c->gameObject()->layer() & 31)) & 1u;
 }
 
@@ -253,7 +300,7 @@ void PhysicsWorld::Step(float dt) {
     SyncFromObjects(dt);
     chunks_.Flush(*world_);
     world_->Step(dt, velocityIterations, positionIterations);
-    entered_[0] = 0;
+    entered_ = 0;
     WriteBack();
     FindUnreportedOverlaps();
     CheckJointBreaks(dt);
@@ -345,6 +392,7 @@ void PhysicsWorld::FindUnreportedOverlaps() {
         bool ReportFixture(b2Fixture* other) override {
             b2Body* ob = other->GetBody();
             if (ob == mine->GetBody() || ob->GetType() == b2_dynamicBody) return true;
+            if (const Collider* c = ColliderOf(other); c && c->parked_) return true;
             if (!mine->IsSensor() && !other->IsSensor()) return true;
             if (!w->ShouldCollide(mine, other)) return true;
             for (int32 oc = 0; oc < other->GetShape()->GetChildCount(); oc++)
@@ -367,7 +415,7 @@ void PhysicsWorld::FindUnreportedOverlaps() {
                 b2AABB box;
                 f->GetShape()->ComputeAABB(&box, b->GetTransform(), ch);
                 world_->QueryAABB(&q, box);
-                lookup_->QueryAABB(&q, box);  // merged colliders, one by one
+                QueryLookup(&q, box);  // merged colliders, one by one
             }
         }
     }

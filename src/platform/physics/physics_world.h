@@ -60,8 +60,16 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
 public:
     static PhysicsWorld& Get();
     b2World& world() { return *world_; }
-    // Holds the own shapes of merged colliders for queries; never steps.
+    // Holds the own shapes of merged colliders for queries; never steps. Its bodies stay switched
+    // off, so Box2D keeps no list of their moves to pair (which would cost more than a block's
+    // whole trip through a pool): queries find the shapes through the query tree instead.
     b2World& lookup() { return *lookup_; }
+    // The query tree: one entry per shape of a merged collider, found as a fixture.
+    int AddLookupShape(b2Fixture* f);
+    void MoveLookupShape(int entry, b2Fixture* f);
+    void RemoveLookupShape(int entry);
+    void QueryLookup(b2QueryCallback* cb, const b2AABB& box) const;
+    void RayCastLookup(b2RayCastCallback* cb, b2Vec2 from, b2Vec2 to) const;
     StaticChunks& chunks() { return chunks_; }
     // Whether colliders that ask to be merged are (colliders entering later follow a change).
     bool mergeStatics = true;
@@ -82,9 +90,9 @@ public:
     void ResetSettings();
 
     // Box2D forgets a shape that leaves by scanning every shape that entered or moved in its world
-    // since that world last looked for new contacts, and the query world never steps. Entries are
-    // counted; before a shape leaves, a long list is handed over as a step would hand it over, so
-    // many spawns and despawns between two steps stay linear.
+    // since that world last looked for new contacts. Entries are counted; before a shape leaves, a
+    // long list is handed over as a step would hand it over, so many spawns and despawns between
+    // two steps stay linear. (The query world keeps no such list: calls for it do nothing.)
     void NoteEntered(const b2World* w, int shapes = 1);
     void BeforeLeaving(b2World* w);
     // Wakes the sleeping bodies whose shapes reach into these new fixtures' bounds.
@@ -129,7 +137,8 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<b2World> lookup_;
-    int entered_[2] = {0, 0};  // shapes entered or moved since the last hand-over: world_, lookup_
+    std::unique_ptr<b2DynamicTree> lookupTree_;
+    int entered_ = 0;  // shapes entered or moved in world_ since the last hand-over
     StaticChunks chunks_;
     b2Body* anchor_ = nullptr;
     float lastStep_ = 0.02f;

@@ -30,7 +30,7 @@ template <typename F> void EachFixture(const b2AABB& box, int layerMask, bool tr
     cb.mask = layerMask;
     cb.triggers = triggers;
     PhysicsWorld::Get().world().QueryAABB(&cb, box);
-    PhysicsWorld::Get().lookup().QueryAABB(&cb, box);
+    PhysicsWorld::Get().QueryLookup(&cb, box);
 }
 
 b2AABB Box(Vector2 lo, Vector2 hi) {
@@ -117,8 +117,8 @@ std::vector<RaycastHit> Ray(Vector2 origin, Vector2 direction, float distance, i
         cb.firstOnly = firstOnly;
         cb.origin = origin;
         cb.length = length;
-        for (b2World* w : {&PhysicsWorld::Get().world(), &PhysicsWorld::Get().lookup()})
-            w->RayCast(&cb, ToB2(origin), ToB2(origin + dir * length));
+        PhysicsWorld::Get().world().RayCast(&cb, ToB2(origin), ToB2(origin + dir * length));
+        PhysicsWorld::Get().RayCastLookup(&cb, ToB2(origin), ToB2(origin + dir * length));
     }
     Finish(hits);
     if (firstOnly && hits.size() > 1) hits.resize(1);

@@ -76,7 +76,13 @@ StaticChunks::Chunk& StaticChunks::ChunkFor(const b2AABB& box) {
 }
 
 void StaticChunks::Add(Collider* c) {
-    if (c->chunkSlot_ >= 0) return;
+    if (c->merged()) return;
+    c->joinSlot_ = int(joining_.size());
+    joining_.push_back(c);
+}
+
+void StaticChunks::Join(Collider* c) {
+    c->joinSlot_ = -1;
     Member m{c, {}, false};
     m.upright = BoxOf(c, m.box);
     Chunk& k = ChunkFor(m.box);
@@ -88,6 +94,15 @@ void StaticChunks::Add(Collider* c) {
 }
 
 void StaticChunks::Remove(Collider* c) {
+    if (c->joinSlot_ >= 0) {
+        // Never joined: nothing was built for it.
+        Collider* last = joining_.back();
+        joining_[size_t(c->joinSlot_)] = last;
+        last->joinSlot_ = c->joinSlot_;
+        joining_.pop_back();
+        c->joinSlot_ = -1;
+        return;
+    }
     if (c->chunkSlot_ < 0) return;
     auto it = chunks_.find(c->chunkId_);
     if (it == chunks_.end()) return;
@@ -127,12 +142,15 @@ void StaticChunks::EndContactsOf(const Collider* c) {
 void StaticChunks::Clear() {
     chunks_.clear();
     dirty_.clear();
+    joining_.clear();
     sides_.clear();
 }
 
 // ---- building ----
 
 void StaticChunks::Flush(b2World& world) {
+    for (Collider* c : joining_) Join(c);
+    joining_.clear();
     std::vector<Chunk*> dirty;
     dirty.swap(dirty_);
     for (Chunk* k : dirty) {
@@ -232,6 +250,7 @@ void StaticChunks::Rebuild(b2World& world, Chunk& k) {
         b2BodyDef def;
         k.body = world.CreateBody(&def);
     }
+    std::vector<b2Fixture*> made;
     for (Wanted& w : wanted) {
         auto found = old.find(keyOf(w.key));
         if (found != old.end()) {
@@ -277,9 +296,12 @@ void StaticChunks::Rebuild(b2World& world, Chunk& k) {
             fd.shape = &s;
             p->fixture = k.body->CreateFixture(&fd);
         }
+        made.push_back(p->fixture);
         k.pieces.push_back(std::move(p));
     }
     for (auto& [key, p] : old) DropPiece(k, *p);
+    // What sleeps where a block came back would stay inside it.
+    PhysicsWorld::Get().WakeBodiesUnder(made);
 }
 
 void StaticChunks::RefilterAll() {
@@ -324,7 +346,7 @@ int StaticChunks::pieceCount() const {
 }
 
 int StaticChunks::memberCount() const {
-    int n = 0;
+    int n = int(joining_.size());
     for (const auto& [id, k] : chunks_) n += int(k->members.size());
     return n;
 }

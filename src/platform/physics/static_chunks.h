@@ -3,7 +3,9 @@
 // one static body per chunk of the world: touching boxes of the same layer and surface are merged
 // into rows, and rows of the same span into rectangles, so a body resting on a row of blocks keeps
 // one contact instead of one per block. A chunk is rebuilt before the next step when a member
-// leaves, enters, moves or changes, and only its changed pieces are made anew.
+// leaves, enters, moves or changes, and only its changed pieces are made anew. A collider joins
+// its chunk at that rebuild too, so one that enters and leaves between two steps (a pooled block
+// spawned and taken back) costs the chunks nothing.
 //
 // Each member keeps its own shape in a lookup world that never steps: queries, bounds and points
 // see every collider on its own, exactly as if it were not merged. A contact with a merged piece
@@ -21,6 +23,7 @@ class StaticChunks {
 public:
     static constexpr float kChunkSize = 16;
 
+    // Joins before the next step.
     void Add(Collider* c);
     void Remove(Collider* c);
     // The member's layer, surface, pose or ignored pairs changed.
@@ -38,7 +41,8 @@ public:
     // The simulation ended the contact.
     void Ended(b2Contact* contact);
 
-    // Merged pieces in the world now, and members over all chunks (benchmarks, tests).
+    // Merged pieces in the world now, and members over all chunks with those about to join
+    // (benchmarks, tests).
     int pieceCount() const;
     int memberCount() const;
 
@@ -63,12 +67,14 @@ private:
         bool dirty = false;
     };
     Chunk& ChunkFor(const b2AABB& box);
+    void Join(Collider* c);
     void Rebuild(b2World& world, Chunk& k);
     void DropPiece(Chunk& k, Piece& p);
     void EndContactsOf(const Collider* c);
 
     std::unordered_map<int64_t, std::unique_ptr<Chunk>> chunks_;
     std::vector<Chunk*> dirty_;
+    std::vector<Collider*> joining_;  // added since the last flush
     // Contacts with merged pieces and the member each is heard on (null: that member left).
     std::unordered_map<b2Contact*, Collider*> sides_;
 };

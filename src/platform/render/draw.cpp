@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/camera.h"
+#include "platform/render/prescaled.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text.h"
 
@@ -91,11 +92,15 @@ bool Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vecto
         if (dst.w <= 0 || dst.h <= 0) return true;
     }
     Draw::Flush();
-    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(native, c.a);
+    // The renderer takes whole pixels of the destination's size, as a stretched copy must have.
+    SDL_Texture* drawn = Prescaled::Find(*texture, native, src, int(dst.w), int(dst.h));
+    const SDL_Rect* part = drawn ? nullptr : &src;
+    if (!drawn) drawn = native;
+    SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(drawn, c.a);
     // Blending an opaque picture changes nothing but takes the rasteriser's slowest path.
-    SDL_SetTextureBlendMode(native, texture->opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(Renderer::Get().sdl(), native, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureBlendMode(drawn, texture->opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(Renderer::Get().sdl(), drawn, part, &dst, angle, nullptr, SDL_RendererFlip(flip));
     B().sent++;
     return true;
 }
@@ -318,6 +323,7 @@ void Flush() {
 }
 
 void Reset() {
+    Prescaled::NextFrame();
     Batch& b = B();
     b.vertices.clear();
     b.indices.clear();

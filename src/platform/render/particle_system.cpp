@@ -168,7 +168,9 @@ void ParticleSystem::Draw(RenderContext& cx) {
         if (half <= 0) continue;
         Vector2 c = view.Apply(WorldPosition(p));
         // Screen y grows downward, so a counter-clockwise world turn is a negative screen angle.
-        Vector2 ax = Vector2::Rotate({half, 0}, -p.rotation), ay = Vector2::Rotate({0, -half * aspect}, -p.rotation);
+        // The plain dot looks the same at any turn, and an upright picture skips the turning blit.
+        float turn = sprite && sprite->texture ? -p.rotation : 0.0f;
+        Vector2 ax = Vector2::Rotate({half, 0}, turn), ay = Vector2::Rotate({0, -half * aspect}, turn);
         Color32 col(p.startColor * colorOverLifetime.Evaluate(t));
         auto q = Draw::QuadVertices({c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay}, uv, col);
         int base = int(v.size());

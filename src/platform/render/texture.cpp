@@ -170,6 +170,8 @@ SDL_Texture* Texture::Native() {
         SDL_ConvertPixels(pixels_.width, pixels_.height, SDL_PIXELFORMAT_RGBA32, pixels_.rgba.data(),
                           pixels_.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), pixels_.width * 4);
         SDL_UpdateTexture(native_, nullptr, argb.data(), pixels_.width * 4);
+        static uint64_t uploads = 0;
+        uploadSerial_ = ++uploads;
         applied_ = true;
         opaque_ = true;
         for (size_t i = 3; i < pixels_.rgba.size() && opaque_; i += 4) opaque_ = pixels_.rgba[i] == 255;

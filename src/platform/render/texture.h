@@ -87,6 +87,9 @@ public:
     SDL_Texture* Native();
     // Every pixel fully opaque, as last uploaded: drawn without blending when not faded.
     bool opaque() const { return opaque_; }
+    // Names what the uploaded copy shows, unique over the whole run: it changes with every upload,
+    // so a picture made from the copy knows when it is out of date.
+    uint64_t uploadSerial() const { return uploadSerial_; }
 
 private:
     // Rows are stored top row first; y counts up from the bottom.
@@ -102,6 +105,7 @@ private:
     int nativeWidth_ = 0, nativeHeight_ = 0;
     bool applied_ = true;  // false after Apply until the next upload
     uint64_t appliedCount_ = 0;
+    uint64_t uploadSerial_ = 0;
     bool opaque_ = false;
     bool renderTarget_ = false;
     FilterMode nativeFilter_ = FilterMode::Bilinear;

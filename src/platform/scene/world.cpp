@@ -88,16 +88,26 @@ void World::RefreshActiveUnder(SceneObject* obj, bool parentActive) {
     bool now = parentActive && obj->activeSelf_;
     obj->activeInHierarchy_ = now;
     // Activation goes parent first, deactivation children first, as players of hooks expect. A hook
-    // may switch obj itself, so each child reads obj's state as it is when its turn comes.
+    // may switch obj itself, so each child and part reads obj's state as it is when its turn comes.
     auto& children = obj->transform_.children_.slots();
+    auto& parts = obj->components_;
     if (now) {
-        for (size_t i = 0; i < obj->components_.size(); i++) RefreshComponent(obj->components_[i].get());
+        for (size_t i = 0; i < parts.size(); i++) {
+            Component* c = parts[i].get();
+            // A woken part of a tree switched back on (a pooled spawn) only joins the hooks.
+            if (c->awoken_ && c->enabled_ && !c->active_ && obj->activeInHierarchy_ && !building()) Activate(c);
+            else RefreshComponent(c);
+        }
         for (size_t i = 0; i < children.size(); i++)
             if (SceneObject* c = children[i].get()) RefreshActiveUnder(c, obj->activeInHierarchy_);
     } else {
         for (size_t i = 0; i < children.size(); i++)
             if (SceneObject* c = children[i].get()) RefreshActiveUnder(c, obj->activeInHierarchy_);
-        for (size_t i = 0; i < obj->components_.size(); i++) RefreshComponent(obj->components_[i].get());
+        for (size_t i = 0; i < parts.size(); i++) {
+            Component* c = parts[i].get();
+            if (c->active_ && !obj->activeInHierarchy_ && !building()) Deactivate(c);
+            else RefreshComponent(c);
+        }
     }
 }
 
@@ -138,8 +148,10 @@ void World::Deactivate(Component* c) {
     }
     c->OnDisable();
     // Compacting at every removal made hiding or destroying a large tree quadratic; once holes
-    // are half the list, compacting costs no more than the removals that made them.
-    if (!iterating_ && holes_ * 2 > active_list_.size()) Compact();
+    // are half the list, compacting costs no more than the removals that made them. A short list
+    // waits for a few dozen, or a thing switched off and on again would compact it every time.
+    constexpr size_t kFewHoles = 64;
+    if (!iterating_ && holes_ >= kFewHoles && holes_ * 2 > active_list_.size()) Compact();
 }
 
 void World::Compact() {

@@ -151,6 +151,161 @@ TEST_P(MergedStatics, ABlockSwitchedOffMovedAndBackStandsOnlyWhereItIsNow) {
     EXPECT_EQ(Names(Physics::OverlapCircleAll({31.7f, -0.5f}, 0.1f)), V{"3|0"});
 }
 
+// A block rebuilt, a pooled one spawned or a fresh one made where something has fallen asleep in
+// its hole wakes it and touches it, instead of leaving it asleep inside the block.
+TEST_P(MergedStatics, ABlockBackWhereSomethingSleepsWakesAndTouchesIt) {
+    struct Way {
+        const char* name;
+        std::function<std::string(BoxCollider*)> bringBack;  // gives the name of the block back
+    };
+    const Way ways[] = {
+        {"rebuilt", [](BoxCollider* c) { c->SetEnabled(true); return c->gameObject()->name(); }},
+        {"spawned", [](BoxCollider* c) { c->gameObject()->SetActive(true); return c->gameObject()->name(); }},
+        {"made afresh",
+         [this](BoxCollider* c) {
+             Vector3 at = c->transform()->position();
+             auto* fresh = Make("Fresh", {at.x, at.y})->AddComponent<BoxCollider>();
+             fresh->SetMergeStatic(true);
+             return std::string("Fresh");
+         }},
+    };
+    MakeWall(20, 3);
+    // The top row shorter than the rows below: their merged piece stays as it is whatever the top
+    // row does, so nothing but the block coming back can wake what rests on them.
+    blocks[0][0]->SetEnabled(false);
+    for (size_t i = 0; i < std::size(ways); i++) {
+        SCOPED_TRACE(ways[i].name);
+        BoxCollider* block = blocks[3 + 5 * i][0];
+        if (i == 1) block->gameObject()->SetActive(false);
+        else block->SetEnabled(false);
+        RigidBody* crate = Crate("Crate", {block->transform()->position().x, 0.25f}, {0.8f, 0.5f});
+        std::vector<std::string> log;
+        Listen(crate, log);
+        Frames(150);
+        ASSERT_TRUE(crate->IsSleeping()) << "asleep in the hole";
+        std::string back = ways[i].bringBack(block);
+        Frames(1);
+        EXPECT_FALSE(crate->IsSleeping());
+        Frames(1);
+        EXPECT_EQ(Count(log, "Crate.CollisionBegin(" + back + ")"), 1);
+        crate->gameObject()->SetActive(false);
+    }
+}
+
+// Off the pooled way (its object) or the broken way (its collider), a block is out of every query
+// and every trigger's reach where it stood, and heard again once back.
+TEST_P(MergedStatics, ABlockSwitchedOffIsOutOfEveryQueryAndTriggerWhereItStood) {
+    MakeWall(20, 1);
+    SceneObject* tool = Make("Tool", {3.5f, 1});
+    auto* sensor = tool->AddComponent<CircleCollider>();
+    sensor->SetRadius(0.3f);
+    sensor->SetTrigger(true);
+    auto* rb = tool->AddComponent<RigidBody>();
+    rb->SetBodyType(RigidBodyType::Kinematic);
+    std::vector<std::string> log;
+    Listen(sensor, log);
+    std::function<void(bool)> offWays[] = {[&](bool on) { blocks[3][0]->gameObject()->SetActive(on); },
+                                          [&](bool on) { blocks[3][0]->SetEnabled(on); }};
+    for (auto& setOn : offWays) {
+        log.clear();
+        rb->SetPosition({3.5f, 1});
+        Frames(1);
+        setOn(false);
+        Frames(1);
+        for (int i = 0; i < 8; i++) {
+            rb->MovePosition({3.5f, 1 - 0.15f * float(i + 1)});  // down into where the block stood
+            Frames(1);
+        }
+        EXPECT_EQ(Count(log, "Tool.TriggerBegin(3|0)"), 0);
+        rb->SetPosition({3.5f, 5});  // out of the way of the queries
+        Frames(1);
+        EXPECT_FALSE(blocks[3][0]->InWorld());
+        EXPECT_TRUE(Physics::OverlapPointAll({3.5f, -0.5f}).empty());
+        EXPECT_TRUE(Physics::OverlapCircleAll({3.5f, -0.5f}, 0.3f).empty());
+        EXPECT_FALSE(Physics::Raycast({3.5f, 3}, {0, -1}));
+        EXPECT_TRUE(Physics::CircleCastAll({3.5f, 3}, 0.3f, {0, -1}, 5).empty());
+        setOn(true);
+        Frames(1);
+        EXPECT_TRUE(blocks[3][0]->InWorld());
+        ASSERT_TRUE(Physics::Raycast({3.5f, 3}, {0, -1}));
+        EXPECT_EQ(Physics::Raycast({3.5f, 3}, {0, -1}).collider, blocks[3][0]);
+        rb->SetPosition({3.5f, -0.2f});
+        Frames(2);
+        EXPECT_EQ(Count(log, "Tool.TriggerBegin(3|0)"), 1) << "back where the trigger is";
+    }
+}
+
+// Turned or stretched while off (a pooled block spawned turned, or put back to unit scale), a block
+// comes back with the shape its object has now; each step also checks the last one's is gone.
+TEST_P(MergedStatics, ABlockBackTurnedOrStretchedTakesTheShapeItHasNow) {
+    struct Case {
+        const char* name;
+        Vector3 scale;
+        float turn;
+        Vector2 inside, outside;  // from the block's centre
+    };
+    const Case cases[] = {
+        {"stretched", {3, 1, 1}, 0, {1.3f, 0}, {0, 1.3f}},
+        {"stretched and turned upright", {3, 1, 1}, 90, {0, 1.3f}, {1.3f, 0}},
+        {"unit scale again, still upright", {1, 1, 1}, 90, {0, 0.4f}, {0, 1.3f}},
+        {"turned back", {1, 1, 1}, 0, {0.4f, 0}, {1.3f, 0}},
+    };
+    MakeWall(1, 1);
+    SceneObject* block = blocks[0][0]->gameObject();
+    const Vector2 at(0.5f, -0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        block->SetActive(false);
+        Frames(1);
+        block->transform()->SetLocalScale(c.scale);
+        block->transform()->SetRotation(c.turn);
+        block->SetActive(true);
+        Frames(1);
+        EXPECT_EQ(Physics::OverlapPointAll(at + c.inside).size(), 1u);
+        EXPECT_TRUE(Physics::OverlapPointAll(at + c.outside).empty());
+    }
+}
+
+// Moved while on (as a script moves a block), or switched off and on again twice between two
+// steps, moved each time: a block answers queries and holds bodies only where it ends.
+TEST_P(MergedStatics, ABlockMovedStandsOnlyWhereItEnds) {
+    struct Case {
+        const char* name;
+        size_t column;
+        std::vector<float> places;  // where it goes in turn, the last between two steps
+        bool switchedOff;
+    };
+    const Case cases[] = {
+        {"moved while on", 3, {30.5f}, false},
+        {"off and on twice between steps", 7, {40.5f, 50.5f}, true},
+    };
+    MakeWall(20, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* block = blocks[c.column][0]->gameObject();
+        for (float x : c.places) {
+            if (c.switchedOff) block->SetActive(false);
+            block->transform()->SetPosition({x, -0.5f, 0});
+            if (c.switchedOff) block->SetActive(true);
+        }
+        Frames(1);
+        float was = float(c.column) + 0.5f, at = c.places.back();
+        EXPECT_TRUE(Physics::OverlapCircleAll({was, -0.5f}, 0.2f).empty());
+        EXPECT_EQ(Names(Physics::RaycastAll({at, 3}, {0, -1}, 5)), std::vector<std::string>{block->name()});
+        RigidBody* there = Ball("There", {at, 3}, 0.3f);
+        RigidBody* before = c.places.size() > 1 ? Ball("Before", {c.places.front(), 3}, 0.3f) : nullptr;
+        Frames(120);
+        EXPECT_NEAR(there->position().y, 0.3f, 0.02f) << "it lands on the block where it ended";
+        if (before) {
+            EXPECT_LT(before->position().y, -1) << "nothing stands where it was on the way";
+        }
+    }
+    if (merged()) {
+        EXPECT_EQ(Physics::MergedPieceCount(), 6) << "three pieces of the wall's first chunk, one of its second, "
+                                                     "and one for each block moved away";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, MergedStatics, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "merged" : "apart"; });
 }  // namespace
