@@ -105,6 +105,7 @@ private:
         uint8_t deaf;
     };
     std::vector<Hearer> hearers_;
+    uint8_t deafAll_ = 0;  // the hooks none of them listens to, so a step's contacts skip the list
     uint64_t syncedVersion_ = 0;
     uint32_t stateSeen_ = ~0u;
     int layer_ = 0;

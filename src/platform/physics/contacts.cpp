@@ -259,15 +259,22 @@ bool ContactTracker::HearOwn(Pair& p, Phase phase, Collider* self, Collider* oth
         for (const auto& c : o->components())
             if (!IsPhysicsPart(c.get())) self->hearers_.push_back({c.get(), 0});
         self->hearState_ = state;
+        self->deafAll_ = self->hearers_.empty() ? 0xff : 0;
     }
     const uint8_t hook = uint8_t(1u << (int(phase) + (p.trigger ? 3 : 0)));
+    if (self->deafAll_ & hook) return true;
     for (size_t i = 0; i < self->hearers_.size(); i++) {
         if (self->hearers_[i].deaf & hook) continue;
         Component* k = self->hearers_[i].component;
         if (!k->isActiveAndEnabled()) continue;
         Component::contactHookUnheard = nullptr;
         if (!Hear(p, phase, k, other)) return false;
-        if (Component::contactHookUnheard == k) self->hearers_[i].deaf |= hook;
+        if (Component::contactHookUnheard == k) {
+            self->hearers_[i].deaf |= hook;
+            uint8_t all = 0xff;
+            for (const Collider::Hearer& h : self->hearers_) all &= h.deaf;
+            self->deafAll_ = all;
+        }
         if (o->stateVersion() != state) {
             // The hook changed the object: go on over its components as they are now, after k.
             const auto& comps = o->components();

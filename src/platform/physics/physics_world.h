@@ -24,7 +24,7 @@ inline void Prefetch(const void* p) { __builtin_prefetch(p); }
 // The pose and state an object's checks and write-backs read: its transform and what follows it.
 inline void PrefetchObject(const SceneObject* o) {
     const char* t = reinterpret_cast<const char*>(o->transform());
-    Prefetch(t + sizeof(Transform) / 2);
+    for (size_t at = sizeof(Object); at < sizeof(Transform); at += 64) Prefetch(t + at);
     Prefetch(t + sizeof(Transform) - 8);
     Prefetch(t + sizeof(Transform) + 24);
 }

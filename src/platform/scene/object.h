@@ -229,16 +229,17 @@ private:
     std::unique_ptr<SceneObject> TakeChild(Transform* child);
     // Takes a child's object as the last sibling.
     void AddChild(std::unique_ptr<SceneObject> child);
-    SceneObject* owner_;
+    // What a version check and a physics write-back read come first, side by side.
     Transform* parent_ = nullptr;
-    OwnedObjects children_;
-    Vector3 localPosition_{};
-    Vector3 localEuler_{};
-    Vector3 localScale_{1, 1, 1};
     // The pose version is its own changes plus its parents' pose version, worked out when read: a
     // move touches nothing below it (a moved body part's children are mostly switched off and never
     // read). The world matrix is kept with the version it was worked out at.
     uint64_t changes_ = 1;
+    Vector3 localPosition_{};
+    Vector3 localEuler_{};
+    SceneObject* owner_;
+    OwnedObjects children_;
+    Vector3 localScale_{1, 1, 1};
     mutable Affine2 world_{};
     mutable uint64_t worldAt_ = 0;
 };

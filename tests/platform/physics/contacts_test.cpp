@@ -222,6 +222,40 @@ TEST_F(PhysicsTest, TheSameSceneGivesTheSameHooksInTheSameOrder) {
     EXPECT_EQ(first, second);
 }
 
+// A component that hears only the begin, and one that hears only the stays.
+class HearsBegins : public Component {
+public:
+    int begins = 0;
+    void OnCollisionBegin(const Collision&) override { begins++; }
+};
+class HearsStays : public Component {
+public:
+    int stays = 0;
+    void OnCollisionStay(const Collision&) override { stays++; }
+};
+
+// Components that do not listen to a hook stop being asked; one that does still hears every step,
+// whether it was there from the start or came later.
+TEST_F(PhysicsTest, ListenersHearEveryStepBesideComponentsThatDoNotListen) {
+    Ground();
+    RigidBody* crate = Crate("Crate", {0, 0.6f});
+    SceneObject* o = crate->gameObject();
+    auto* begins = o->AddComponent<HearsBegins>();
+    Frames(20);
+    ASSERT_EQ(begins->begins, 1) << "landed once";
+    auto* late = o->AddComponent<HearsStays>();
+    Frames(5);
+    EXPECT_EQ(late->stays, 5) << "a listener that came after the others stopped being asked";
+    SceneObject* other = Crate("Other", {3, 0.6f})->gameObject();
+    auto* first = other->AddComponent<HearsStays>();
+    other->AddComponent<HearsBegins>();
+    Frames(20);
+    int before = first->stays;
+    Frames(5);
+    EXPECT_EQ(first->stays - before, 5) << "a listener beside one that does not listen";
+    EXPECT_EQ(begins->begins, 1);
+}
+
 TEST_F(PhysicsTest, TurningIntoATriggerEndsTheCollisionAndBeginsTheTrigger) {
     Ground();
     RigidBody* crate = Crate("Crate", {0, 0.6f});
