@@ -16,6 +16,6 @@ namespace Prescaled {
 SDL_Texture* Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height);
 // Called once per frame: copies unused for a while go, and all go with a closed target.
 void NextFrame();
-// Bytes held now (for the benchmarks and tests).
+// Bytes held now, so tests can see copies kept and let go.
 size_t BytesHeld();
 }  // namespace Prescaled
