@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/camera.h"
+#include "platform/render/cpu_blend.h"
 #include "platform/render/prescaled.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text.h"
@@ -34,6 +35,24 @@ struct Batch {
 Batch& B() {
     static Batch b;
     return b;
+}
+
+// A kept copy drawn 1:1 straight onto the screen's pixels. Only tinted, see-through, upright
+// pictures: that is where the renderer's own blend is slowest, and where it gives the same bytes.
+bool BlendOnScreen(const Prescaled::Kept& kept, const SDL_FRect& dst, Color32 c) {
+    if (!kept.pixels || c == Color32(255, 255, 255, 255)) return false;
+    SDL_Surface* screen = Renderer::Get().cpuScreen();
+    if (!screen) return false;
+    SDL_RenderFlush(Renderer::Get().sdl());
+    CpuBlend::Clip clip{0, 0, screen->w, screen->h};
+    if (!B().clips.empty()) {
+        const SDL_Rect& r = B().clips.back();
+        clip = {r.x, r.y, r.x + r.w, r.y + r.h};
+    }
+    CpuBlend::Pixels target{static_cast<uint32_t*>(screen->pixels), screen->pitch / 4, screen->w, screen->h,
+                            screen->format->format == SDL_PIXELFORMAT_ARGB8888};
+    CpuBlend::Tinted(target, clip, kept.pixels, int(dst.w), int(dst.h), int(dst.x), int(dst.y), c);
+    return true;
 }
 
 void ApplyClip() {
@@ -93,7 +112,12 @@ bool Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vecto
     }
     Draw::Flush();
     // The renderer takes whole pixels of the destination's size, as a stretched copy must have.
-    SDL_Texture* drawn = Prescaled::Find(*texture, native, src, int(dst.w), int(dst.h));
+    Prescaled::Kept kept = Prescaled::Find(*texture, native, src, int(dst.w), int(dst.h));
+    if (angle == 0 && flip == SDL_FLIP_NONE && BlendOnScreen(kept, dst, c)) {
+        B().sent++;
+        return true;
+    }
+    SDL_Texture* drawn = kept.picture;
     const SDL_Rect* part = drawn ? nullptr : &src;
     if (!drawn) drawn = native;
     SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);

@@ -31,6 +31,7 @@ struct KeyHash {
 };
 struct Copy {
     SDL_Texture* picture = nullptr;
+    std::vector<uint32_t> pixels;
     uint64_t lastFrame = 0;
     size_t bytes = 0;
 };
@@ -65,8 +66,9 @@ void MakeRoom(Cache& c, size_t more, const Key& keep) {
 }
 
 // Stretches the part into a picture of its own through the renderer's own scaled blit, so the copy
-// holds exactly the pixels that blit would make.
-SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src, int width, int height) {
+// holds exactly the pixels that blit would make; `pixels`, when given, gets them too.
+SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src, int width, int height,
+                     std::vector<uint32_t>* pixels) {
     SDL_ScaleMode mode;
     SDL_GetTextureScaleMode(native, &mode);
     SDL_Texture* picture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -83,6 +85,10 @@ SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src
     SDL_SetRenderTarget(sdl, picture);
     SDL_Rect whole{0, 0, width, height};
     SDL_RenderCopy(sdl, native, &src, &whole);
+    if (pixels) {
+        pixels->resize(size_t(width) * size_t(height));
+        if (SDL_RenderReadPixels(sdl, &whole, SDL_PIXELFORMAT_ARGB8888, pixels->data(), width * 4) != 0) pixels->clear();
+    }
     SDL_SetRenderTarget(sdl, nullptr);
     SDL_SetTextureColorMod(native, r, g, b);
     SDL_SetTextureAlphaMod(native, a);
@@ -92,11 +98,11 @@ SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src
 }  // namespace
 
 namespace Prescaled {
-SDL_Texture* Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height) {
+Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height) {
     Renderer& r = Renderer::Get();
     if (!r.software() || !r.sdl() || texture.isRenderTarget() || texture.uploadSerial() == 0 ||
         texture.filterMode != FilterMode::Bilinear || width <= 0 || height <= 0 || (src.w == width && src.h == height))
-        return nullptr;
+        return {};
     Cache& c = C();
     if (c.generation != r.generation()) NextFrame();
     Key key{texture.uploadSerial(), src.x, src.y, src.w, src.h, width, height};
@@ -105,27 +111,30 @@ SDL_Texture* Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, in
         // Seen first: only remembered. A long zoom sees a new size for every sprite each frame, so
         // these count against the bound too.
         MakeRoom(c, 0, key);
-        c.copies.emplace(key, Copy{nullptr, c.frame, 0});
-        return nullptr;
+        c.copies.emplace(key, Copy{nullptr, {}, c.frame, 0});
+        return {};
     }
     Copy& copy = it->second;
+    auto kept = [&copy] { return Kept{copy.picture, copy.pixels.empty() ? nullptr : copy.pixels.data()}; };
     if (copy.picture || copy.lastFrame == c.frame) {
         copy.lastFrame = c.frame;
-        return copy.picture;
+        return kept();
     }
     // Seen again in a later frame: kept. Switching targets would lose the clip of a picture being
     // drawn into; the screen keeps its own.
     copy.lastFrame = c.frame;
-    if (SDL_GetRenderTarget(r.sdl())) return nullptr;
-    size_t bytes = size_t(width) * size_t(height) * 4;
-    if (bytes > kBudgetBytes / 4) return nullptr;
+    if (SDL_GetRenderTarget(r.sdl())) return {};
+    // A see-through picture keeps its pixels as well, for blending them on the CPU.
+    bool withPixels = !texture.opaque();
+    size_t bytes = size_t(width) * size_t(height) * 4 * (withPixels ? 2 : 1);
+    if (bytes > kBudgetBytes / 4) return {};
     MakeRoom(c, bytes, key);
-    copy.picture = Stretch(r.sdl(), native, src, width, height);
+    copy.picture = Stretch(r.sdl(), native, src, width, height, withPixels ? &copy.pixels : nullptr);
     if (copy.picture) {
         copy.bytes = bytes;
         c.bytes += bytes;
     }
-    return copy.picture;
+    return kept();
 }
 
 void NextFrame() {

@@ -55,6 +55,15 @@ bool Renderer::Init(const RenderTargetDesc& desc) {
 
 void Renderer::Shutdown() { Get().Close(); }
 
+SDL_Surface* Renderer::cpuScreen() const {
+    if (!software_ || !sdl_ || SDL_GetRenderTarget(sdl_)) return nullptr;
+    // The software renderer of a window draws into the window's surface.
+    SDL_Surface* s = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    if (!s || SDL_MUSTLOCK(s) || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
+        return nullptr;
+    return s;
+}
+
 void Renderer::Close() {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);

@@ -43,6 +43,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     SDL_Renderer* sdl() const { return sdl_; }
+    // The screen's own pixels while the CPU draws them and the screen is the target: drawing may
+    // write there directly once the renderer's queue is flushed. Null otherwise.
+    SDL_Surface* cpuScreen() const;
     SDL_Window* window() const { return window_; }
     // Bumped on every Init: textures made for an earlier target upload themselves again.
     uint64_t generation() const { return generation_; }

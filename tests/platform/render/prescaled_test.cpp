@@ -1,6 +1,9 @@
 // Stretched pictures kept at their drawn size: a frame drawn from the kept copies is the frame the
-// stretch gives, a changed picture is never shown from an old copy, and copies go once unused.
+// stretch gives (tinted see-through ones blended by the CPU, on a headless target and on a window,
+// in a clip or not), a changed picture is never shown from an old copy, and copies go once unused.
 #include "platform/render/prescaled.h"
+
+#include "platform/render/draw.h"
 
 #include "render_fixture.h"
 
@@ -23,12 +26,25 @@ protected:
         texture = Gradient(20, 10, 40);
         sprite = Sprite::Create(texture, {0, 0, 20, 10}, {0.5f, 0.5f}, 10);
     }
-    SpriteRenderer* Add(const std::string& name, Vector2 at, float turn = 0, bool mirrored = false, float alpha = 1) {
+    SpriteRenderer* Add(const std::string& name, Vector2 at, float turn = 0, bool mirrored = false,
+                        Color color = Color::white()) {
         SpriteRenderer* r = AddSprite(name, sprite, at);
         r->transform()->SetLocalEulerAngles({0, 0, turn});
         r->flipX = mirrored;
-        r->color = {1, 1, 1, alpha};
+        r->color = color;
         return r;
+    }
+    // The first frame stretches as the renderer does; the next two are drawn from kept copies. The
+    // last is returned.
+    Image ExpectKeptFramesMatch() {
+        Image first = Frame();  // sizes seen once: only remembered
+        EXPECT_EQ(Prescaled::BytesHeld(), 0u);
+        Image second = Frame();  // seen again: copies made and drawn from
+        EXPECT_GT(Prescaled::BytesHeld(), 0u);
+        Image third = Frame();
+        EXPECT_TRUE(first.rgba == second.rgba) << "the first frame drawn from copies differs";
+        EXPECT_TRUE(first.rgba == third.rgba) << "a later frame drawn from copies differs";
+        return third;
     }
     std::shared_ptr<Texture> texture;
     SpritePtr sprite;
@@ -40,14 +56,46 @@ TEST_F(PrescaledTest, FramesFromKeptCopiesAreTheFramesTheStretchGives) {
     Add("over the edge", {2.9f, -1.8f});
     Add("turned", {0.9f, 0.5f}, 30);
     Add("mirrored", {-1.5f, -1.0f}, 0, true);
-    Add("faded", {0.8f, -1.1f}, 0, false, 0.5f);
-    Image first = Frame();  // sizes seen once: only remembered
-    EXPECT_EQ(Prescaled::BytesHeld(), 0u);
-    Image second = Frame();  // seen again: copies made and drawn from
-    EXPECT_GT(Prescaled::BytesHeld(), 0u);
-    Image third = Frame();
-    EXPECT_TRUE(first.rgba == second.rgba) << "the first frame drawn from copies differs";
-    EXPECT_TRUE(first.rgba == third.rgba) << "a later frame drawn from copies differs";
+    Add("faded", {0.8f, -1.1f}, 0, false, {1, 1, 1, 0.5f});
+    Add("tinted", {-2.0f, 1.4f}, 0, false, {1, 0.6f, 0.3f, 1});
+    Add("tinted and faded over another", {1.4f, 0.9f}, 0, false, {0.4f, 1, 0.8f, 0.35f});
+    Add("tinted over the edge", {-2.9f, -1.7f}, 0, false, {0.9f, 0.2f, 1, 0.8f});
+    ExpectKeptFramesMatch();
+}
+
+TEST_F(PrescaledTest, TintedPicturesOnAWindowAndInAClipAreBlendedAsTheStretchGives) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        if (window) {
+            Open(320, 200);
+            ASSERT_TRUE(Renderer::Init({.headless = false, .width = 320, .height = 200, .title = "Test"}));
+        }
+        Add("tinted", {0.3f, 0.2f}, 0, false, {1, 0.5f, 0.7f, 0.6f});
+        // An odd width, so each row ends with a pixel of its own.
+        enum { None, Whole, Clipped } shown = Whole;
+        const Rect clip{40, 30, 91, 57};
+        int overlay = RenderSystem::Get().AddOverlay(0, [&] {
+            if (shown == None) return;
+            if (shown == Clipped) Draw::PushClip(clip);
+            Draw::Image(texture.get(), {31, 20, 77, 41}, {0.2f, 0.9f, 1, 0.7f});
+            if (shown == Clipped) Draw::PopClip();
+        });
+        Image whole = ExpectKeptFramesMatch();
+        // A clip shows the kept copy's pixels inside it and nothing outside. (The renderer's own
+        // stretch samples a clipped part afresh, so it is no reference here.)
+        shown = Clipped;
+        Image clipped = Frame();
+        shown = None;
+        Image bare = Frame();
+        int wrong = 0;
+        for (int y = 0; y < whole.height; y++)
+            for (int x = 0; x < whole.width; x++) {
+                bool inside = clip.Contains({float(x) + 0.5f, float(y) + 0.5f});
+                wrong += !(PixelAt(clipped, x, y) == PixelAt(inside ? whole : bare, x, y));
+            }
+        EXPECT_EQ(wrong, 0);
+        RenderSystem::Get().RemoveOverlay(overlay);
+    }
 }
 
 TEST_F(PrescaledTest, AChangedPictureIsDrawnAnewAndUnusedCopiesGo) {
