@@ -112,7 +112,16 @@ bool Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vecto
     }
     Draw::Flush();
     // The renderer takes whole pixels of the destination's size, as a stretched copy must have.
-    Prescaled::Kept kept = Prescaled::Find(*texture, native, src, int(dst.w), int(dst.h));
+    angle = Prescaled::KeptTurn(int(dst.w), int(dst.h), angle);
+    Prescaled::Kept kept = Prescaled::Find(*texture, native, src, int(dst.w), int(dst.h), angle, flip);
+    if (kept.turned) {
+        // Turned and mirrored in the copy already: drawn upright, centred where the picture goes.
+        float mx = dst.x + dst.w * 0.5f, my = dst.y + dst.h * 0.5f;
+        dst = {std::round(mx - float(kept.width) * 0.5f), std::round(my - float(kept.height) * 0.5f),
+               float(kept.width), float(kept.height)};
+        angle = 0;
+        flip = SDL_FLIP_NONE;
+    }
     if (angle == 0 && flip == SDL_FLIP_NONE && BlendOnScreen(kept, dst, c)) {
         B().sent++;
         return true;
@@ -122,8 +131,10 @@ bool Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vecto
     if (!drawn) drawn = native;
     SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(drawn, c.a);
-    // Blending an opaque picture changes nothing but takes the rasteriser's slowest path.
-    SDL_SetTextureBlendMode(drawn, texture->opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Blending an opaque picture changes nothing but takes the rasteriser's slowest path. A turned
+    // copy has clear corners.
+    bool opaque = texture->opaque() && c.a == 255 && !kept.turned;
+    SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(Renderer::Get().sdl(), drawn, part, &dst, angle, nullptr, SDL_RendererFlip(flip));
     B().sent++;
     return true;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,22 +17,26 @@ namespace {
 constexpr size_t kBudgetBytes = size_t(48) << 20;
 constexpr size_t kMostCopies = 4096;
 constexpr uint64_t kIdleFrames = 120;
+// Pictures up to this many pixels are kept turned too: chips, sparks, small props.
+constexpr int kMostTurnedPixels = 64 * 64;
 
 struct Key {
     uint64_t upload;
     int x, y, w, h, width, height;
+    int turn, flip;  // the step of the turn (-1: upright, drawn with the blit's own mirroring)
     bool operator==(const Key&) const = default;
 };
 struct KeyHash {
     size_t operator()(const Key& k) const {
         size_t h = std::hash<uint64_t>()(k.upload);
-        for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ std::hash<int>()(v);
+        for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, k.turn, k.flip}) h = h * 1000003u ^ std::hash<int>()(v);
         return h;
     }
 };
 struct Copy {
     SDL_Texture* picture = nullptr;
     std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
     uint64_t lastFrame = 0;
     size_t bytes = 0;
 };
@@ -65,13 +70,29 @@ void MakeRoom(Cache& c, size_t more, const Key& keep) {
         Drop(c, c.copies.find(byAge[i].second));
 }
 
+Prescaled::Kept Shown(const Copy& copy, bool turned) {
+    return {copy.picture, copy.pixels.empty() ? nullptr : copy.pixels.data(), copy.width, copy.height, turned};
+}
+
+// Steps in a whole turn, so that a corner of a width x height picture moves at most a pixel from one
+// step to the next: the turned copy is never more than half a pixel off.
+int TurnSteps(int width, int height) {
+    double corner = 0.5 * std::sqrt(double(width) * width + double(height) * height);
+    return std::clamp(int(std::ceil(2 * M_PI * corner)), 16, 720);
+}
+
 // Stretches the part into a picture of its own through the renderer's own scaled blit, so the copy
-// holds exactly the pixels that blit would make; `pixels`, when given, gets them too.
-SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src, int width, int height,
-                     std::vector<uint32_t>* pixels) {
+// holds exactly the pixels that blit would make, or `turned` turns and mirrors it too, on a clear
+// picture of its turned bounds. The copy's pixels are read back as well when asked.
+SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src, int width, int height, bool turned,
+                     double degrees, int flip, Copy& copy, bool withPixels) {
     SDL_ScaleMode mode;
     SDL_GetTextureScaleMode(native, &mode);
-    SDL_Texture* picture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    double rad = degrees * M_PI / 180, c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    copy.width = turned ? int(std::ceil(width * c + height * s)) + 2 : width;
+    copy.height = turned ? int(std::ceil(width * s + height * c)) + 2 : height;
+    SDL_Texture* picture =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, copy.width, copy.height);
     if (!picture) return nullptr;
     SDL_SetTextureScaleMode(picture, mode);
     Uint8 r, g, b, a;
@@ -83,11 +104,22 @@ SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src
     SDL_SetTextureAlphaMod(native, 255);
     SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(sdl, picture);
-    SDL_Rect whole{0, 0, width, height};
-    SDL_RenderCopy(sdl, native, &src, &whole);
-    if (pixels) {
-        pixels->resize(size_t(width) * size_t(height));
-        if (SDL_RenderReadPixels(sdl, &whole, SDL_PIXELFORMAT_ARGB8888, pixels->data(), width * 4) != 0) pixels->clear();
+    SDL_Rect whole{0, 0, copy.width, copy.height};
+    if (!turned) {
+        SDL_RenderCopy(sdl, native, &src, &whole);
+    } else {
+        Uint8 dr, dg, db, da;
+        SDL_GetRenderDrawColor(sdl, &dr, &dg, &db, &da);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        SDL_SetRenderDrawColor(sdl, dr, dg, db, da);
+        SDL_FRect at{float(copy.width - width) * 0.5f, float(copy.height - height) * 0.5f, float(width), float(height)};
+        SDL_RenderCopyExF(sdl, native, &src, &at, degrees, nullptr, SDL_RendererFlip(flip));
+    }
+    if (withPixels) {
+        copy.pixels.resize(size_t(copy.width) * size_t(copy.height));
+        if (SDL_RenderReadPixels(sdl, &whole, SDL_PIXELFORMAT_ARGB8888, copy.pixels.data(), copy.width * 4) != 0)
+            copy.pixels.clear();
     }
     SDL_SetRenderTarget(sdl, nullptr);
     SDL_SetTextureColorMod(native, r, g, b);
@@ -98,43 +130,63 @@ SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src
 }  // namespace
 
 namespace Prescaled {
-Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height) {
+double KeptTurn(int width, int height, double degrees) {
+    if (degrees == 0 || width * height > kMostTurnedPixels || width <= 0 || height <= 0) return degrees;
+    int steps = TurnSteps(width, height);
+    return 360.0 * double(std::lround(std::remainder(degrees, 360.0) / 360 * steps)) / steps;
+}
+
+Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height, double degrees, int flip) {
     Renderer& r = Renderer::Get();
     if (!r.software() || !r.sdl() || texture.isRenderTarget() || texture.uploadSerial() == 0 ||
-        texture.filterMode != FilterMode::Bilinear || width <= 0 || height <= 0 || (src.w == width && src.h == height))
+        texture.filterMode != FilterMode::Bilinear || width <= 0 || height <= 0)
         return {};
+    int turn = -1;
+    if (degrees != 0) {
+        if (width * height > kMostTurnedPixels) return {};
+        int steps = TurnSteps(width, height);
+        turn = int(std::lround(std::remainder(degrees, 360.0) / 360 * steps) + steps) % steps;
+    } else {
+        flip = 0;
+        if (src.w == width && src.h == height) return {};
+    }
     Cache& c = C();
     if (c.generation != r.generation()) NextFrame();
-    Key key{texture.uploadSerial(), src.x, src.y, src.w, src.h, width, height};
+    Key key{texture.uploadSerial(), src.x, src.y, src.w, src.h, width, height, turn, flip};
     auto it = c.copies.find(key);
     if (it == c.copies.end()) {
-        // Seen first: only remembered. A long zoom sees a new size for every sprite each frame, so
-        // these count against the bound too.
         MakeRoom(c, 0, key);
-        c.copies.emplace(key, Copy{nullptr, {}, c.frame, 0});
-        return {};
+        it = c.copies.emplace(key, Copy{}).first;
+        // Upright, seen first: only remembered. A long zoom sees a new size for every sprite each
+        // frame, so these count against the bound too. A small turned one is made at once: the
+        // renderer's own turn makes scratch copies of it every time anyway, and so every frame
+        // that shows it, drawn every frame or not, shows the same copy.
+        if (turn < 0) {
+            it->second.lastFrame = c.frame;
+            return {};
+        }
+    } else if (it->second.picture || it->second.lastFrame == c.frame) {
+        it->second.lastFrame = c.frame;
+        if (!it->second.picture) return {};
+        return Shown(it->second, turn >= 0);
     }
+    // Kept now. Switching targets would lose the clip of a picture being drawn into; the screen
+    // keeps its own.
     Copy& copy = it->second;
-    auto kept = [&copy] { return Kept{copy.picture, copy.pixels.empty() ? nullptr : copy.pixels.data()}; };
-    if (copy.picture || copy.lastFrame == c.frame) {
-        copy.lastFrame = c.frame;
-        return kept();
-    }
-    // Seen again in a later frame: kept. Switching targets would lose the clip of a picture being
-    // drawn into; the screen keeps its own.
     copy.lastFrame = c.frame;
     if (SDL_GetRenderTarget(r.sdl())) return {};
-    // A see-through picture keeps its pixels as well, for blending them on the CPU.
-    bool withPixels = !texture.opaque();
+    // A see-through picture keeps its pixels as well, for blending them on the CPU, and so does any
+    // turned one, whose corners are clear.
+    const bool turned = turn >= 0, withPixels = !texture.opaque() || turned;
     size_t bytes = size_t(width) * size_t(height) * 4 * (withPixels ? 2 : 1);
     if (bytes > kBudgetBytes / 4) return {};
     MakeRoom(c, bytes, key);
-    copy.picture = Stretch(r.sdl(), native, src, width, height, withPixels ? &copy.pixels : nullptr);
-    if (copy.picture) {
-        copy.bytes = bytes;
-        c.bytes += bytes;
-    }
-    return kept();
+    copy.picture = Stretch(r.sdl(), native, src, width, height, turned, KeptTurn(width, height, degrees), flip, copy,
+                           withPixels);
+    if (!copy.picture) return {};
+    copy.bytes = size_t(copy.width) * size_t(copy.height) * 4 * (withPixels ? 2 : 1);
+    c.bytes += copy.bytes;
+    return Shown(copy, turned);
 }
 
 void NextFrame() {

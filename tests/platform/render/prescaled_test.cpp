@@ -3,6 +3,8 @@
 // in a clip or not), a changed picture is never shown from an old copy, and copies go once unused.
 #include "platform/render/prescaled.h"
 
+#include <SDL.h>
+
 #include "platform/render/draw.h"
 
 #include "render_fixture.h"
@@ -61,6 +63,60 @@ TEST_F(PrescaledTest, FramesFromKeptCopiesAreTheFramesTheStretchGives) {
     Add("tinted and faded over another", {1.4f, 0.9f}, 0, false, {0.4f, 1, 0.8f, 0.35f});
     Add("tinted over the edge", {-2.9f, -1.7f}, 0, false, {0.9f, 0.2f, 1, 0.8f});
     ExpectKeptFramesMatch();
+}
+
+// Small pictures are kept turned, to the nearest of enough steps that no corner is more than half a
+// pixel off, made at once and drawn upright. The renderer's own turn of the picture at that step,
+// straight onto the screen, is placed to a fraction of a pixel, the copy to a whole one: the two
+// agree closely, not exactly.
+TEST_F(PrescaledTest, SmallTurnedPicturesAreKeptTurnedAndLookAsTheRendererTurnsThem) {
+    struct Case {
+        const char* name;
+        float turn;
+        bool mirrored;
+        Color color;
+    };
+    const Case cases[] = {{"a little", 7, false, Color::white()},
+                          {"a third of a turn", 120, false, Color::white()},
+                          {"mirrored and tinted", -35, true, {1, 0.5f, 0.2f, 0.8f}},
+                          {"faded", 200, false, {1, 1, 1, 0.4f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(320, 200);
+        // 2 x 1 units at 100 pixels a unit, scaled to 36 x 18 pixels, centred at (173, 107).
+        SpriteRenderer* r = Add(c.name, {0.13f, -0.07f}, c.turn, c.mirrored, c.color);
+        r->transform()->SetLocalScale({0.18f, 0.18f, 1});
+        Image kept = Frame();
+        ASSERT_GT(Prescaled::BytesHeld(), 0u) << "not kept at once";
+        EXPECT_TRUE(Frame().rgba == kept.rgba) << "a later frame drawn from the copy differs";
+
+        r->gameObject()->SetActive(false);
+        Frame();
+        SDL_Renderer* sdl = Renderer::Get().sdl();
+        SDL_Texture* native = texture->Native();
+        Color32 tint(c.color);
+        SDL_SetTextureColorMod(native, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(native, tint.a);
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        SDL_FRect dst{155, 98, 36, 18};
+        SDL_RenderCopyExF(sdl, native, nullptr, &dst, Prescaled::KeptTurn(36, 18, -c.turn), nullptr,
+                          c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(sdl);
+        Image renderers = Renderer::Get().ReadPixels();
+
+        int drawn = 0;
+        long total = 0;
+        for (int y = 0; y < kept.height; y++)
+            for (int x = 0; x < kept.width; x++) {
+                Color32 a = PixelAt(renderers, x, y), b = PixelAt(kept, x, y);
+                drawn += !(a == Color32(Background));
+                total += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            }
+        // This picture's steep steps of colour and alpha make any two samplings differ by up to 19
+        // on average; a copy turned the wrong way, or not mirrored, is off by 50 to 150.
+        ASSERT_GT(drawn, 300);
+        EXPECT_LT(double(total) / drawn, 25.0);
+    }
 }
 
 TEST_F(PrescaledTest, TintedPicturesOnAWindowAndInAClipAreBlendedAsTheStretchGives) {
