@@ -11,6 +11,8 @@
 #include <memory>
 #include <random>
 
+#include <time.h>
+
 #include "core/config_manager.h"
 #include "core/game_manager.h"
 #include "platform/assets/project_settings.h"
@@ -110,6 +112,12 @@ void BM_SaveGameFramePart(benchmark::State& state) {
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The value below which `share` of the values lie.
 double Quantile(std::vector<double> v, double share) {
     std::sort(v.begin(), v.end());
@@ -138,25 +146,29 @@ void BM_FrameDuringSave(benchmark::State& state) {
     if (!drawn) RenderSystem::Get().SetFrameFilter([] { return false; });
     Physics::LoadCollisionMatrix(ProjectSettings::Load().raw);
     World::Get().LoadScene("MapTest");  // the game controller stays, as it does in the game
-    auto frame = [&](bool save) {
+    // Each frame's wall time, and the CPU time of the frame's own thread: the machine taking the
+    // core away shows in the first only, work the frame does (the save's part of it) in both.
+    std::vector<double> normal, during, first, writeMs, normalCpu, duringCpu;
+    auto frame = [&](bool save, std::vector<double>* wall, std::vector<double>* cpu) {
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = ThreadCpuMs();
         if (save) f.game->SaveGame();
         Engine::Get().Frame(kFrame);
-        return Ms(std::chrono::steady_clock::now() - t0);
+        if (cpu) cpu->push_back(ThreadCpuMs() - c0);
+        if (wall) wall->push_back(Ms(std::chrono::steady_clock::now() - t0));
     };
-    for (int i = 0; i < 60; i++) frame(false);  // the map settles
+    for (int i = 0; i < 60; i++) frame(false, nullptr, nullptr);  // the map settles
 
     // Normal frames between the saves, as many as the saves span, so both sets meet the machine's
     // hiccups alike.
-    std::vector<double> normal, during, first, writeMs;
     for (auto _ : state) {
         for (int save = 0; save < 5; save++) {
             auto t0 = std::chrono::steady_clock::now();
             size_t before = during.size();
-            first.push_back(frame(true));
-            while (!WriteBehind::Idle()) during.push_back(frame(false));
+            frame(true, &first, &duringCpu);
+            while (!WriteBehind::Idle()) frame(false, &during, &duringCpu);
             writeMs.push_back(Ms(std::chrono::steady_clock::now() - t0));
-            for (size_t i = before; i <= during.size(); i++) normal.push_back(frame(false));
+            for (size_t i = before; i <= during.size(); i++) frame(false, &normal, &normalCpu);
         }
     }
     f.game->FlushSaves();
@@ -174,6 +186,16 @@ void BM_FrameDuringSave(benchmark::State& state) {
     // The same ratio for the frames without a save: how far the machine's own hiccups reach.
     state.counters["normal_worst_vs_normal"] = normalWorst / normalMs;
     state.counters["save_median_vs_normal"] = Median(during) / normalMs;
+    // How many frames of each set pass twice the normal frame: a save that stalls frames has more
+    // of them than the frames between saves, which meet the machine's own hiccups alike.
+    auto over = [&](const std::vector<double>& v) { return double(std::count_if(v.begin(), v.end(), [&](double ms) { return ms > 2 * normalMs; })); };
+    state.counters["frames_over_2x_during"] = over(during);
+    state.counters["frames_over_2x_normal"] = over(normal);
+    const double normalCpuMs = Median(normalCpu);
+    state.counters["normal_cpu_ms"] = normalCpuMs;
+    state.counters["save_worst_cpu_ms"] = *std::max_element(duringCpu.begin(), duringCpu.end());
+    state.counters["worst_cpu_vs_normal"] = *std::max_element(duringCpu.begin(), duringCpu.end()) / normalCpuMs;
+    state.counters["normal_worst_cpu_vs_normal"] = *std::max_element(normalCpu.begin(), normalCpu.end()) / normalCpuMs;
     state.counters["frames_per_save"] = double(during.size()) / double(writeMs.size());
     state.counters["save_write_ms"] = Median(writeMs);
     state.SetLabel(drawn ? "map test scene drawn at 1280x720" : "map test scene, drawing skipped");
