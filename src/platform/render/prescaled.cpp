@@ -80,6 +80,10 @@ int TurnSteps(int width, int height) {
     double corner = 0.5 * std::sqrt(double(width) * width + double(height) * height);
     return std::clamp(int(std::ceil(2 * M_PI * corner)), 16, 720);
 }
+// The nearest of those steps, 0 .. steps - 1.
+int StepOf(double degrees, int steps) {
+    return int((std::lround(std::remainder(degrees, 360.0) / 360 * steps) % steps + steps) % steps);
+}
 
 // Stretches the part into a picture of its own through the renderer's own scaled blit, so the copy
 // holds exactly the pixels that blit would make, or `turned` turns and mirrors it too, on a clear
@@ -133,7 +137,7 @@ namespace Prescaled {
 double KeptTurn(int width, int height, double degrees) {
     if (degrees == 0 || width * height > kMostTurnedPixels || width <= 0 || height <= 0) return degrees;
     int steps = TurnSteps(width, height);
-    return 360.0 * double(std::lround(std::remainder(degrees, 360.0) / 360 * steps)) / steps;
+    return 360.0 * StepOf(degrees, steps) / steps;
 }
 
 Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height, double degrees, int flip) {
@@ -144,8 +148,7 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
     int turn = -1;
     if (degrees != 0) {
         if (width * height > kMostTurnedPixels) return {};
-        int steps = TurnSteps(width, height);
-        turn = int(std::lround(std::remainder(degrees, 360.0) / 360 * steps) + steps) % steps;
+        turn = StepOf(degrees, TurnSteps(width, height));
     } else {
         flip = 0;
         if (src.w == width && src.h == height) return {};
