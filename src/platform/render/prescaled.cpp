@@ -17,8 +17,8 @@ namespace {
 constexpr size_t kBudgetBytes = size_t(48) << 20;
 constexpr size_t kMostCopies = 4096;
 constexpr uint64_t kIdleFrames = 120;
-// Pictures up to this many pixels are kept turned too: chips, sparks, small props.
-constexpr int kMostTurnedPixels = 64 * 64;
+// Small pictures (puffs, chips, sparks, small props) are kept from their first frame, and turned too.
+constexpr int kSmallPixels = 64 * 64;
 
 struct Key {
     uint64_t upload;
@@ -135,7 +135,7 @@ SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src
 
 namespace Prescaled {
 double KeptTurn(int width, int height, double degrees) {
-    if (degrees == 0 || width * height > kMostTurnedPixels || width <= 0 || height <= 0) return degrees;
+    if (degrees == 0 || width * height > kSmallPixels || width <= 0 || height <= 0) return degrees;
     int steps = TurnSteps(width, height);
     return 360.0 * StepOf(degrees, steps) / steps;
 }
@@ -147,7 +147,7 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
         return {};
     int turn = -1;
     if (degrees != 0) {
-        if (width * height > kMostTurnedPixels) return {};
+        if (width * height > kSmallPixels) return {};
         turn = StepOf(degrees, TurnSteps(width, height));
     } else {
         flip = 0;
@@ -160,11 +160,12 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
     if (it == c.copies.end()) {
         MakeRoom(c, 0, key);
         it = c.copies.emplace(key, Copy{}).first;
-        // Upright, seen first: only remembered. A long zoom sees a new size for every sprite each
-        // frame, so these count against the bound too. A small turned one is made at once: the
-        // renderer's own turn makes scratch copies of it every time anyway, and so every frame
-        // that shows it, drawn every frame or not, shows the same copy.
-        if (turn < 0) {
+        // A large one seen first is only remembered: a long zoom sees a new size for every sprite
+        // each frame, so these count against the bound too. A small one is made at once: the
+        // renderer's own stretch and turn make scratch copies of it every time anyway, and a blast
+        // shows a thousand puffs and chips, each a size or a turn of its own. So every frame that
+        // shows a small turned one, drawn every frame or not, shows the same copy.
+        if (width * height > kSmallPixels) {
             it->second.lastFrame = c.frame;
             return {};
         }

@@ -22,14 +22,15 @@ struct Kept {
     // Turned and mirrored already: drawn upright, centred where the picture goes.
     bool turned = false;
 };
-// The picture's part `src` stretched to width x height, made on its second use in two frames
-// (a size seen once, as in a zoom, is never kept); no picture when the blit should stretch as usual.
-// A small picture turned (clockwise degrees on the screen) is kept turned and mirrored to the
-// nearest of enough steps that no corner is more than half a pixel off; a large one is not kept.
+// The picture's part `src` stretched to width x height; no picture when the blit should stretch as
+// usual. A large one is made on its second use in two frames (a size seen once, as in a zoom, is
+// never kept), a small one (up to 64 x 64) at once. A small picture turned (clockwise degrees on
+// the screen) is kept turned and mirrored to the nearest of enough steps that no corner is more
+// than half a pixel off; a large turned one is not kept.
 Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height, double degrees = 0,
           int flip = 0);
-// The turn a picture drawn at width x height is kept at, so that it is drawn so before its copy is
-// made too: the nearest step for a small one, as asked for a large one.
+// The turn a picture drawn at width x height is kept at, so that it is drawn so even while no copy
+// can be made (drawing into a picture): the nearest step for a small one, as asked for a large one.
 double KeptTurn(int width, int height, double degrees);
 // Called once per frame: copies unused for a while go, and all go with a closed target.
 void NextFrame();

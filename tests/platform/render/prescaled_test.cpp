@@ -127,13 +127,14 @@ TEST_F(PrescaledTest, TintedPicturesOnAWindowAndInAClipAreBlendedAsTheStretchGiv
             ASSERT_TRUE(Renderer::Init({.headless = false, .width = 320, .height = 200, .title = "Test"}));
         }
         Add("tinted", {0.3f, 0.2f}, 0, false, {1, 0.5f, 0.7f, 0.6f});
-        // An odd width, so each row ends with a pixel of its own.
+        // An odd width, so each row ends with a pixel of its own; large enough to be kept from its
+        // second frame, as ExpectKeptFramesMatch wants.
         enum { None, Whole, Clipped } shown = Whole;
         const Rect clip{40, 30, 91, 57};
         int overlay = RenderSystem::Get().AddOverlay(0, [&] {
             if (shown == None) return;
             if (shown == Clipped) Draw::PushClip(clip);
-            Draw::Image(texture.get(), {31, 20, 77, 41}, {0.2f, 0.9f, 1, 0.7f});
+            Draw::Image(texture.get(), {31, 20, 97, 61}, {0.2f, 0.9f, 1, 0.7f});
             if (shown == Clipped) Draw::PopClip();
         });
         Image whole = ExpectKeptFramesMatch();
