@@ -17,8 +17,10 @@ namespace {
 constexpr size_t kBudgetBytes = size_t(48) << 20;
 constexpr size_t kMostCopies = 4096;
 constexpr uint64_t kIdleFrames = 120;
-// Small pictures (puffs, chips, sparks, small props) are kept from their first frame, and turned too.
-constexpr int kSmallPixels = 64 * 64;
+// Small pictures (puffs of smoke and fire, chips, sparks) are kept from their first frame, and the
+// smaller of them turned too (chips, small props).
+constexpr int kSmallPixels = 128 * 128;
+constexpr int kSmallTurnedPixels = 64 * 64;
 
 struct Key {
     uint64_t upload;
@@ -135,7 +137,7 @@ SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src
 
 namespace Prescaled {
 double KeptTurn(int width, int height, double degrees) {
-    if (degrees == 0 || width * height > kSmallPixels || width <= 0 || height <= 0) return degrees;
+    if (degrees == 0 || width * height > kSmallTurnedPixels || width <= 0 || height <= 0) return degrees;
     int steps = TurnSteps(width, height);
     return 360.0 * StepOf(degrees, steps) / steps;
 }
@@ -147,7 +149,7 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
         return {};
     int turn = -1;
     if (degrees != 0) {
-        if (width * height > kSmallPixels) return {};
+        if (width * height > kSmallTurnedPixels) return {};
         turn = StepOf(degrees, TurnSteps(width, height));
     } else {
         flip = 0;

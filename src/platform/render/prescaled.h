@@ -24,9 +24,9 @@ struct Kept {
 };
 // The picture's part `src` stretched to width x height; no picture when the blit should stretch as
 // usual. A large one is made on its second use in two frames (a size seen once, as in a zoom, is
-// never kept), a small one (up to 64 x 64) at once. A small picture turned (clockwise degrees on
-// the screen) is kept turned and mirrored to the nearest of enough steps that no corner is more
-// than half a pixel off; a large turned one is not kept.
+// never kept), a small one (up to 128 x 128) at once. One up to 64 x 64 turned (clockwise degrees
+// on the screen) is kept turned and mirrored to the nearest of enough steps that no corner is more
+// than half a pixel off; a larger turned one is not kept.
 Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height, double degrees = 0,
           int flip = 0);
 // The turn a picture drawn at width x height is kept at, so that it is drawn so even while no copy

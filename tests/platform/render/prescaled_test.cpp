@@ -134,7 +134,7 @@ TEST_F(PrescaledTest, TintedPicturesOnAWindowAndInAClipAreBlendedAsTheStretchGiv
         int overlay = RenderSystem::Get().AddOverlay(0, [&] {
             if (shown == None) return;
             if (shown == Clipped) Draw::PushClip(clip);
-            Draw::Image(texture.get(), {31, 20, 97, 61}, {0.2f, 0.9f, 1, 0.7f});
+            Draw::Image(texture.get(), {31, 20, 137, 131}, {0.2f, 0.9f, 1, 0.7f});
             if (shown == Clipped) Draw::PopClip();
         });
         Image whole = ExpectKeptFramesMatch();
