@@ -2,7 +2,7 @@
 // A tinted picture blended 1:1 straight onto pixels that the CPU draws. It gives the same bytes as
 // the software renderer's own tinted blend, which goes one channel at a time with a division for
 // each. A blast draws dozens of puffs, each tinted by its age, and a chain of blasts a couple of
-// thousand a frame; this takes two pixels per step instead.
+// thousand a frame; this takes two pixels a step instead, four where the CPU has 256-bit lanes.
 #include <cstdint>
 
 #include "platform/render/texture.h"
