@@ -188,7 +188,9 @@ void BM_FrameDuringSave(benchmark::State& state) {
     state.counters["save_median_vs_normal"] = Median(during) / normalMs;
     // How many frames of each set pass twice the normal frame: a save that stalls frames has more
     // of them than the frames between saves, which meet the machine's own hiccups alike.
-    auto over = [&](const std::vector<double>& v) { return double(std::count_if(v.begin(), v.end(), [&](double ms) { return ms > 2 * normalMs; })); };
+    auto over = [&](const std::vector<double>& v) {
+        return double(std::count_if(v.begin(), v.end(), [&](double ms) { return ms > 2 * normalMs; }));
+    };
     state.counters["frames_over_2x_during"] = over(during);
     state.counters["frames_over_2x_normal"] = over(normal);
     const double normalCpuMs = Median(normalCpu);

@@ -73,8 +73,8 @@ typedef uint64_t Quads4 __attribute__((vector_size(32)));
 typedef uint8_t Bytes4 __attribute__((vector_size(16)));
 
 // Four pixels at a time where the CPU has 256-bit lanes.
-__attribute__((target("avx2"))) void WideRows(const uint32_t* src, int width, uint32_t* dst, int pitch, int n,
-                                              int rows, uint64_t tint, uint64_t keep) {
+__attribute__((target("avx2"))) void WideRows(const uint32_t* src, int width, uint32_t* dst, int pitch, int n, int rows,
+                                              uint64_t tint, uint64_t keep) {
     Step<4, Lanes4, Quads4, Bytes4>::Rows(src, width, dst, pitch, n, rows, tint, keep);
 }
 bool Wide() {

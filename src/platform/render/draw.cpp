@@ -37,8 +37,9 @@ Batch& B() {
     return b;
 }
 
-// A kept copy drawn 1:1 straight onto the screen's pixels. Only tinted, see-through, upright
-// pictures: that is where the renderer's own blend is slowest, and where it gives the same bytes.
+// A kept copy drawn 1:1 straight onto the screen's pixels, when it is tinted and its pixels are
+// kept (see-through pictures, and small turned ones, drawn upright from their turned copy): the
+// renderer's own tinted blend is slowest there, and ours gives its very bytes.
 bool BlendOnScreen(const Prescaled::Kept& kept, const SDL_FRect& dst, Color32 c) {
     if (!kept.pixels || c == Color32(255, 255, 255, 255)) return false;
     SDL_Surface* screen = Renderer::Get().cpuScreen();
@@ -112,7 +113,7 @@ bool Blit(Texture* texture, SDL_Texture* native, Rect uv, const std::array<Vecto
     }
     Draw::Flush();
     // The renderer takes whole pixels of the destination's size, as a stretched copy must have.
-    angle = Prescaled::KeptTurn(int(dst.w), int(dst.h), angle);
+    angle = Prescaled::KeptTurn(*texture, int(dst.w), int(dst.h), angle);
     Prescaled::Kept kept = Prescaled::Find(*texture, native, src, int(dst.w), int(dst.h), angle, flip);
     if (kept.turned) {
         // Turned and mirrored in the copy already: drawn upright, centred where the picture goes.

@@ -72,6 +72,13 @@ void MakeRoom(Cache& c, size_t more, const Key& keep) {
         Drop(c, c.copies.find(byAge[i].second));
 }
 
+// Copies are kept of uploaded, smoothly sampled pictures, on the software renderer only.
+bool Keeps(const Texture& texture) {
+    Renderer& r = Renderer::Get();
+    return r.software() && r.sdl() && !texture.isRenderTarget() && texture.uploadSerial() != 0 &&
+           texture.filterMode == FilterMode::Bilinear;
+}
+
 Prescaled::Kept Shown(const Copy& copy, bool turned) {
     return {copy.picture, copy.pixels.empty() ? nullptr : copy.pixels.data(), copy.width, copy.height, turned};
 }
@@ -136,17 +143,16 @@ SDL_Texture* Stretch(SDL_Renderer* sdl, SDL_Texture* native, const SDL_Rect& src
 }  // namespace
 
 namespace Prescaled {
-double KeptTurn(int width, int height, double degrees) {
-    if (degrees == 0 || width * height > kSmallTurnedPixels || width <= 0 || height <= 0) return degrees;
+double KeptTurn(const Texture& texture, int width, int height, double degrees) {
+    if (degrees == 0 || !Keeps(texture) || width * height > kSmallTurnedPixels || width <= 0 || height <= 0)
+        return degrees;
     int steps = TurnSteps(width, height);
     return 360.0 * StepOf(degrees, steps) / steps;
 }
 
 Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width, int height, double degrees, int flip) {
     Renderer& r = Renderer::Get();
-    if (!r.software() || !r.sdl() || texture.isRenderTarget() || texture.uploadSerial() == 0 ||
-        texture.filterMode != FilterMode::Bilinear || width <= 0 || height <= 0)
-        return {};
+    if (!Keeps(texture) || width <= 0 || height <= 0) return {};
     int turn = -1;
     if (degrees != 0) {
         if (width * height > kSmallTurnedPixels) return {};
@@ -187,8 +193,8 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
     size_t bytes = size_t(width) * size_t(height) * 4 * (withPixels ? 2 : 1);
     if (bytes > kBudgetBytes / 4) return {};
     MakeRoom(c, bytes, key);
-    copy.picture = Stretch(r.sdl(), native, src, width, height, turned, KeptTurn(width, height, degrees), flip, copy,
-                           withPixels);
+    copy.picture = Stretch(r.sdl(), native, src, width, height, turned, KeptTurn(texture, width, height, degrees), flip,
+                           copy, withPixels);
     if (!copy.picture) return {};
     copy.bytes = size_t(copy.width) * size_t(copy.height) * 4 * (withPixels ? 2 : 1);
     c.bytes += copy.bytes;

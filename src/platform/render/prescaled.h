@@ -6,7 +6,6 @@
 // which is the same blit without the stretch (and small turned ones without the turn).
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 struct SDL_Texture;
 struct SDL_Rect;
@@ -31,7 +30,7 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
           int flip = 0);
 // The turn a picture drawn at width x height is kept at, so that it is drawn so even while no copy
 // can be made (drawing into a picture): the nearest step for a small one, as asked for a large one.
-double KeptTurn(int width, int height, double degrees);
+double KeptTurn(const Texture& texture, int width, int height, double degrees);
 // Called once per frame: copies unused for a while go, and all go with a closed target.
 void NextFrame();
 // Bytes held now, so tests can see copies kept and let go.

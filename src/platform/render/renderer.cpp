@@ -59,9 +59,8 @@ SDL_Surface* Renderer::cpuScreen() const {
     if (!software_ || !sdl_ || SDL_GetRenderTarget(sdl_)) return nullptr;
     // The software renderer of a window draws into the window's surface.
     SDL_Surface* s = surface_ ? surface_ : SDL_GetWindowSurface(window_);
-    if (!s || SDL_MUSTLOCK(s) || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
-        return nullptr;
-    return s;
+    if (!s || SDL_MUSTLOCK(s)) return nullptr;
+    return s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
 }
 
 void Renderer::Close() {

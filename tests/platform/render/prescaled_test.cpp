@@ -99,7 +99,7 @@ TEST_F(PrescaledTest, SmallTurnedPicturesAreKeptTurnedAndLookAsTheRendererTurnsT
         SDL_SetTextureAlphaMod(native, tint.a);
         SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
         SDL_FRect dst{155, 98, 36, 18};
-        SDL_RenderCopyExF(sdl, native, nullptr, &dst, Prescaled::KeptTurn(36, 18, -c.turn), nullptr,
+        SDL_RenderCopyExF(sdl, native, nullptr, &dst, Prescaled::KeptTurn(*texture, 36, 18, -c.turn), nullptr,
                           c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         SDL_RenderFlush(sdl);
         Image renderers = Renderer::Get().ReadPixels();
