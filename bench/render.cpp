@@ -39,11 +39,17 @@ void Scene(int count, Layout layout) {
     }
 }
 
-void DrawSprites(benchmark::State& state, Layout layout) {
+// `zooming`: the camera zooms a little every frame, so every sprite comes in a new size each frame.
+void DrawSprites(benchmark::State& state, Layout layout, bool zooming = false) {
     Renderer::Init(RenderTargetDesc{.headless = true, .width = 1280, .height = 720});
     Scene(int(state.range(0)), layout);
     RenderSystem::Get().RenderFrame();  // uploads the textures once
-    for (auto _ : state) RenderSystem::Get().RenderFrame();
+    Camera* camera = Camera::main();
+    int frame = 0;
+    for (auto _ : state) {
+        if (zooming) camera->orthographicSize = 5.0f + 0.013f * float(frame++ % 200);
+        RenderSystem::Get().RenderFrame();
+    }
     state.counters["drawn"] = RenderSystem::Get().drawnLastFrame();
     Engine::Get().Reset();
     Renderer::Shutdown();
@@ -52,9 +58,13 @@ void DrawSprites(benchmark::State& state, Layout layout) {
 void BM_UprightSprites(benchmark::State& state) { DrawSprites(state, Layout::Upright); }
 void BM_TurnedSprites(benchmark::State& state) { DrawSprites(state, Layout::Turned); }
 void BM_SpritesBesideTheView(benchmark::State& state) { DrawSprites(state, Layout::OffView); }
+void BM_UprightSpritesZooming(benchmark::State& state) { DrawSprites(state, Layout::Upright, true); }
+void BM_TurnedSpritesZooming(benchmark::State& state) { DrawSprites(state, Layout::Turned, true); }
 }  // namespace
 
 BENCHMARK(BM_UprightSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnedSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesBesideTheView)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UprightSpritesZooming)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnedSpritesZooming)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

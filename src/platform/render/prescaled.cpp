@@ -45,6 +45,7 @@ struct Copy {
 struct Cache {
     std::unordered_map<Key, Copy, KeyHash> copies;
     uint64_t frame = 0, generation = 0;
+    uint64_t fullFrame = ~uint64_t(0);  // the frame in which no room could be made
     size_t bytes = 0;
 };
 Cache& C() {
@@ -60,16 +61,25 @@ void Drop(Cache& c, std::unordered_map<Key, Copy, KeyHash>::iterator it) {
 
 // Over the budget or the count, the least recently drawn quarter of the copies goes at once (the
 // one about to be drawn stays), so a full cache costs one sort per many new copies rather than a
-// search per copy.
-void MakeRoom(Cache& c, size_t more, const Key& keep) {
-    if (c.bytes + more <= kBudgetBytes && c.copies.size() < kMostCopies) return;
+// search per copy. A copy drawn this frame or the last never goes: a scene that needs more than
+// the budget keeps the copies it has and draws the rest as the renderer does, rather than making
+// every copy anew each frame. False when no room could be made (then not again this frame).
+bool MakeRoom(Cache& c, size_t more, const Key& keep) {
+    auto fits = [&] { return c.bytes + more <= kBudgetBytes && c.copies.size() < kMostCopies; };
+    if (fits()) return true;
+    if (c.fullFrame == c.frame) return false;
     std::vector<std::pair<uint64_t, Key>> byAge;
     byAge.reserve(c.copies.size());
     for (auto& [key, copy] : c.copies)
         if (!(key == keep)) byAge.push_back({copy.lastFrame, key});
     std::sort(byAge.begin(), byAge.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (size_t i = 0; i < byAge.size() && (i < byAge.size() / 4 || c.bytes + more > kBudgetBytes); i++)
+    for (size_t i = 0; i < byAge.size() && (i < byAge.size() / 4 || c.bytes + more > kBudgetBytes); i++) {
+        if (byAge[i].first + 1 >= c.frame) break;
         Drop(c, c.copies.find(byAge[i].second));
+    }
+    if (fits()) return true;
+    c.fullFrame = c.frame;
+    return false;
 }
 
 // Copies are kept of uploaded, smoothly sampled pictures, on the software renderer only.
@@ -166,7 +176,7 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
     Key key{texture.uploadSerial(), src.x, src.y, src.w, src.h, width, height, turn, flip};
     auto it = c.copies.find(key);
     if (it == c.copies.end()) {
-        MakeRoom(c, 0, key);
+        if (!MakeRoom(c, 0, key)) return {};
         it = c.copies.emplace(key, Copy{}).first;
         // A large one seen first is only remembered: a long zoom sees a new size for every sprite
         // each frame, so these count against the bound too. A small one is made at once: the
@@ -192,7 +202,7 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
     const bool turned = turn >= 0, withPixels = !texture.opaque() || turned;
     size_t bytes = size_t(width) * size_t(height) * 4 * (withPixels ? 2 : 1);
     if (bytes > kBudgetBytes / 4) return {};
-    MakeRoom(c, bytes, key);
+    if (!MakeRoom(c, bytes, key)) return {};
     copy.picture = Stretch(r.sdl(), native, src, width, height, turned, KeptTurn(texture, width, height, degrees), flip,
                            copy, withPixels);
     if (!copy.picture) return {};
