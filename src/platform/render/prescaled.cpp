@@ -46,6 +46,7 @@ struct Cache {
     std::unordered_map<Key, Copy, KeyHash> copies;
     uint64_t frame = 0, generation = 0;
     uint64_t fullFrame = ~uint64_t(0);  // the frame in which no room could be made
+    uint64_t made = 0;
     size_t bytes = 0;
 };
 Cache& C() {
@@ -206,6 +207,7 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
     copy.picture = Stretch(r.sdl(), native, src, width, height, turned, KeptTurn(texture, width, height, degrees), flip,
                            copy, withPixels);
     if (!copy.picture) return {};
+    c.made++;
     copy.bytes = size_t(copy.width) * size_t(copy.height) * 4 * (withPixels ? 2 : 1);
     c.bytes += copy.bytes;
     return Shown(copy, turned);
@@ -230,4 +232,6 @@ void NextFrame() {
 }
 
 size_t BytesHeld() { return C().bytes; }
+
+uint64_t CopiesMade() { return C().made; }
 }  // namespace Prescaled

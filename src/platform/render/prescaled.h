@@ -35,4 +35,6 @@ double KeptTurn(const Texture& texture, int width, int height, double degrees);
 void NextFrame();
 // Bytes held now, so tests can see copies kept and let go.
 size_t BytesHeld();
+// Copies made since the start, so tests can see a full cache stop making them anew.
+uint64_t CopiesMade();
 }  // namespace Prescaled

@@ -1,6 +1,7 @@
 // Stretched pictures kept at their drawn size: a frame drawn from the kept copies is the frame the
 // stretch gives (tinted see-through ones blended by the CPU, on a headless target and on a window,
-// in a clip or not), a changed picture is never shown from an old copy, and copies go once unused.
+// in a clip or not), a changed picture is never shown from an old copy, copies go once unused, and
+// a full cache keeps the copies it draws.
 #include "platform/render/prescaled.h"
 
 #include <SDL.h>
@@ -153,6 +154,26 @@ TEST_F(PrescaledTest, TintedPicturesOnAWindowAndInAClipAreBlendedAsTheStretchGiv
         EXPECT_EQ(wrong, 0);
         RenderSystem::Get().RemoveOverlay(overlay);
     }
+}
+
+// More small turned pictures than the copies' budget holds, all drawn every frame: once full, the
+// cache keeps the copies it draws and makes no more, rather than dropping some to make others.
+TEST_F(PrescaledTest, AFullCacheKeepsTheCopiesItDrawsRatherThanMakingThemAnew) {
+    // 76 x 38 to 90 x 45 pixels, each size at 200 turns: 1,600 copies of 40 to 70 kB with their
+    // pixels, well past the 48 MB budget.
+    for (int i = 0; i < 1600; i++) {
+        float scale = 0.38f + 0.01f * float(i % 8);
+        Add("chip", {-1.3f + 0.02f * float(i % 130), -0.8f + 0.13f * float(i / 130)}, 10 + 1.6f * float(i / 8))
+            ->transform()
+            ->SetLocalScale({scale, scale, 1});
+    }
+    Frame();
+    uint64_t afterFirst = Prescaled::CopiesMade();
+    ASSERT_GT(afterFirst, 100u);
+    ASSERT_LT(afterFirst, 1600u) << "the budget was never reached";
+    Frame();
+    Frame();
+    EXPECT_EQ(Prescaled::CopiesMade(), afterFirst) << "a full cache made copies anew";
 }
 
 TEST_F(PrescaledTest, AChangedPictureIsDrawnAnewAndUnusedCopiesGo) {
