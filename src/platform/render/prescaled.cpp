@@ -167,7 +167,9 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
     int turn = -1;
     if (degrees != 0) {
         if (width * height > kSmallTurnedPixels) return {};
-        turn = StepOf(degrees, TurnSteps(width, height));
+        int steps = TurnSteps(width, height);
+        turn = StepOf(degrees, steps);
+        degrees = 360.0 * turn / steps;
     } else {
         flip = 0;
         if (src.w == width && src.h == height) return {};
@@ -204,8 +206,7 @@ Kept Find(Texture& texture, SDL_Texture* native, const SDL_Rect& src, int width,
     size_t bytes = size_t(width) * size_t(height) * 4 * (withPixels ? 2 : 1);
     if (bytes > kBudgetBytes / 4) return {};
     if (!MakeRoom(c, bytes, key)) return {};
-    copy.picture = Stretch(r.sdl(), native, src, width, height, turned, KeptTurn(texture, width, height, degrees), flip,
-                           copy, withPixels);
+    copy.picture = Stretch(r.sdl(), native, src, width, height, turned, degrees, flip, copy, withPixels);
     if (!copy.picture) return {};
     c.made++;
     copy.bytes = size_t(copy.width) * size_t(copy.height) * 4 * (withPixels ? 2 : 1);
